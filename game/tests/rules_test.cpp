@@ -1,0 +1,336 @@
+#include "GameRules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using game::Mark;
+using game::PlaceResult;
+using game::Sums;
+
+struct Move {
+    int row;
+    int col;
+};
+
+void Play(const std::vector<Move>& moves)
+{
+    for (const Move& m : moves) {
+        ASSERT_EQ(game::PlaceMark(m.row, m.col), PlaceResult::Placed) << m.row << "," << m.col;
+    }
+}
+
+class Rules : public ::testing::Test {
+protected:
+    void SetUp() override { game::ResetBoard(); }
+};
+
+TEST_F(Rules, ResetGivesEmptyBoardXToMoveAndZeroSums)
+{
+    Play({{1, 1}, {2, 2}, {3, 3}});
+    game::ResetBoard();
+    for (int r = 1; r <= 3; ++r) {
+        for (int c = 1; c <= 3; ++c) {
+            EXPECT_EQ(game::Board(r, c), game::MarkEmpty) << r << "," << c;
+        }
+    }
+    EXPECT_TRUE(game::XTurn());
+    EXPECT_EQ(game::LineSums(), Sums{});
+    const auto wins = game::WinTest(game::LineSums());
+    EXPECT_FALSE(wins.xHasLine);
+    EXPECT_FALSE(wins.oHasLine);
+}
+
+TEST(RulesConstants, MarkValuesAndWinSums)
+{
+    EXPECT_EQ(game::MarkEmpty, 0);
+    EXPECT_EQ(game::MarkX, 4);
+    EXPECT_EQ(game::MarkO, -3);
+    EXPECT_EQ(game::XWinSum, 12);
+    EXPECT_EQ(game::OWinSum, -9);
+}
+
+TEST(RulesConstants, LineTableOrderAndCells)
+{
+    const std::vector<std::string> names{"row1", "row2", "row3", "col1",
+                                         "col2", "col3", "tlbrd", "bltrd"};
+    ASSERT_EQ(game::Lines.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(std::string(game::Lines.at(i).name), names.at(i));
+    }
+    // bltrd runs from the bottom left upwards.
+    const auto& bltrd = game::Lines.at(7).cells;
+    EXPECT_EQ(bltrd.at(0).row, 3);
+    EXPECT_EQ(bltrd.at(0).col, 1);
+    EXPECT_EQ(bltrd.at(2).row, 1);
+    EXPECT_EQ(bltrd.at(2).col, 3);
+}
+
+TEST_F(Rules, MarksAlternateStartingWithX)
+{
+    EXPECT_EQ(game::PlaceMark(1, 3), PlaceResult::Placed);
+    EXPECT_EQ(game::Board(1, 3), game::MarkX);
+    EXPECT_FALSE(game::XTurn());
+    EXPECT_EQ(game::PlaceMark(3, 1), PlaceResult::Placed);
+    EXPECT_EQ(game::Board(3, 1), game::MarkO);
+    EXPECT_TRUE(game::XTurn());
+}
+
+TEST_F(Rules, CentreXAloneGivesFourInItsFourLines)
+{
+    Play({{2, 2}});
+    EXPECT_EQ(game::LineSums(), (Sums{0, 4, 0, 0, 4, 0, 4, 4}));
+}
+
+TEST_F(Rules, TakenCellIsRefusedWithStateUnchanged)
+{
+    struct Case {
+        const char* what;
+        std::vector<Move> before;
+        Move retry;
+    };
+    const std::vector<Case> cases{
+        {"X on own mark", {{1, 1}, {2, 2}}, {1, 1}},
+        {"X on O's mark", {{1, 1}, {2, 2}}, {2, 2}},
+        {"O on own mark", {{1, 1}, {2, 2}, {3, 3}}, {2, 2}},
+        {"O on X's mark", {{1, 1}}, {1, 1}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        game::ResetBoard();
+        Play(tc.before);
+        const bool turn = game::XTurn();
+        const Sums sums = game::LineSums();
+        const Mark held = game::Board(tc.retry.row, tc.retry.col);
+        EXPECT_EQ(game::PlaceMark(tc.retry.row, tc.retry.col), PlaceResult::Occupied);
+        EXPECT_EQ(game::XTurn(), turn);
+        EXPECT_EQ(game::LineSums(), sums);
+        EXPECT_EQ(game::Board(tc.retry.row, tc.retry.col), held);
+    }
+}
+
+TEST_F(Rules, WinsByEachPlayerOnEveryLine)
+{
+    // For each line: the winner fills it while the loser plays elsewhere
+    // without completing a line of its own.
+    struct Case {
+        std::size_t line;
+        bool xWins;
+        std::vector<Move> moves;
+    };
+    const std::vector<Case> cases{
+        {0, true, {{1, 1}, {2, 1}, {1, 2}, {2, 2}, {1, 3}}},
+        {1, true, {{2, 1}, {1, 1}, {2, 2}, {1, 2}, {2, 3}}},
+        {2, true, {{3, 1}, {1, 1}, {3, 2}, {1, 2}, {3, 3}}},
+        {3, true, {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}}},
+        {4, true, {{1, 2}, {1, 1}, {2, 2}, {2, 1}, {3, 2}}},
+        {5, true, {{1, 3}, {1, 1}, {2, 3}, {2, 1}, {3, 3}}},
+        {6, true, {{1, 1}, {1, 2}, {2, 2}, {1, 3}, {3, 3}}},
+        {7, true, {{3, 1}, {1, 1}, {2, 2}, {1, 2}, {1, 3}}},
+        {0, false, {{2, 1}, {1, 1}, {3, 3}, {1, 2}, {2, 2}, {1, 3}}},
+        {3, false, {{1, 2}, {1, 1}, {2, 2}, {2, 1}, {3, 3}, {3, 1}}},
+        {6, false, {{1, 2}, {1, 1}, {2, 1}, {2, 2}, {3, 2}, {3, 3}}},
+        {7, false, {{1, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 3}, {1, 3}}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(std::string(game::Lines.at(tc.line).name) + (tc.xWins ? " X" : " O"));
+        game::ResetBoard();
+        Play(tc.moves);
+        const Sums sums = game::LineSums();
+        EXPECT_EQ(sums.at(tc.line), tc.xWins ? game::XWinSum : game::OWinSum);
+        const auto wins = game::WinTest(sums);
+        EXPECT_EQ(wins.xHasLine, tc.xWins);
+        EXPECT_EQ(wins.oHasLine, !tc.xWins);
+    }
+}
+
+TEST_F(Rules, DiagonalWinIgnoresWhatOtherCellsHold)
+{
+    // X on the main diagonal with O filling other cells: still 12.
+    Play({{1, 1}, {1, 2}, {2, 2}, {2, 1}, {3, 3}});
+    EXPECT_EQ(game::LineSums().at(6), 12);
+    EXPECT_TRUE(game::WinTest(game::LineSums()).xHasLine);
+    // O on the rising diagonal: -9.
+    game::ResetBoard();
+    Play({{1, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 3}, {1, 3}});
+    EXPECT_EQ(game::LineSums().at(7), -9);
+    EXPECT_TRUE(game::WinTest(game::LineSums()).oHasLine);
+}
+
+TEST(RulesWinTest, AnswersAreSeparateAndLookAtAllLines)
+{
+    struct Case {
+        const char* what;
+        Sums sums;
+        bool x;
+        bool o;
+    };
+    const std::vector<Case> cases{
+        {"none", {0, 4, 8, -3, -6, 1, 5, -2}, false, false},
+        {"x only in last line", {0, 0, 0, 0, 0, 0, 0, 12}, true, false},
+        {"o only in first line", {-9, 0, 0, 0, 0, 0, 0, 0}, false, true},
+        {"both", {12, -9, 0, 0, 0, 0, 0, 0}, true, true},
+        {"near misses", {11, 13, -8, -10, 8, -6, 5, -2}, false, false},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        const auto w = game::WinTest(tc.sums);
+        EXPECT_EQ(w.xHasLine, tc.x);
+        EXPECT_EQ(w.oHasLine, tc.o);
+    }
+}
+
+TEST_F(Rules, FullBoardWithoutLineRefusesEverythingWithOToMove)
+{
+    // X O X / X O O / O X X
+    Play({{1, 1}, {1, 2}, {1, 3}, {2, 2}, {2, 1}, {2, 3}, {3, 2}, {3, 1}, {3, 3}});
+    int xs = 0;
+    int os = 0;
+    for (int r = 1; r <= 3; ++r) {
+        for (int c = 1; c <= 3; ++c) {
+            xs += game::Board(r, c) == game::MarkX ? 1 : 0;
+            os += game::Board(r, c) == game::MarkO ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(xs, 5);
+    EXPECT_EQ(os, 4);
+    EXPECT_FALSE(game::XTurn());
+    EXPECT_EQ(game::LineSums(), (Sums{5, -2, 5, 5, -2, 5, 5, -2}));
+    const auto wins = game::WinTest(game::LineSums());
+    EXPECT_FALSE(wins.xHasLine);
+    EXPECT_FALSE(wins.oHasLine);
+    for (int r = 1; r <= 3; ++r) {
+        for (int c = 1; c <= 3; ++c) {
+            EXPECT_EQ(game::PlaceMark(r, c), PlaceResult::Occupied);
+            EXPECT_FALSE(game::XTurn());
+        }
+    }
+}
+
+TEST_F(Rules, PlacementAfterWinIsStillAccepted)
+{
+    Play({{1, 1}, {2, 1}, {1, 2}, {2, 2}, {1, 3}});
+    ASSERT_TRUE(game::WinTest(game::LineSums()).xHasLine);
+    EXPECT_EQ(game::PlaceMark(3, 3), PlaceResult::Placed);
+    EXPECT_EQ(game::Board(3, 3), game::MarkO);
+}
+
+// An independent reference: which lines a cell belongs to is decided by
+// geometry, and a line's sum by counting marks, so no table is shared with
+// the code under test.
+struct Reference {
+    char cells[3][3]{};
+    bool xToMove = true;
+
+    static bool OnLine(int line, int r, int c)
+    {
+        if (line < 3) {
+            return r == line + 1;
+        }
+        if (line < 6) {
+            return c == line - 2;
+        }
+        return line == 6 ? r == c : r + c == 4;
+    }
+
+    [[nodiscard]] Sums ExpectedSums() const
+    {
+        Sums s{};
+        for (int line = 0; line < 8; ++line) {
+            int nx = 0;
+            int no = 0;
+            for (int r = 1; r <= 3; ++r) {
+                for (int c = 1; c <= 3; ++c) {
+                    if (OnLine(line, r, c)) {
+                        nx += cells[r - 1][c - 1] == 'X' ? 1 : 0;
+                        no += cells[r - 1][c - 1] == 'O' ? 1 : 0;
+                    }
+                }
+            }
+            s.at(static_cast<std::size_t>(line)) = 4 * nx - 3 * no;
+        }
+        return s;
+    }
+
+    [[nodiscard]] bool HasLine(char who) const
+    {
+        for (int line = 0; line < 8; ++line) {
+            int n = 0;
+            for (int r = 1; r <= 3; ++r) {
+                for (int c = 1; c <= 3; ++c) {
+                    n += (OnLine(line, r, c) && cells[r - 1][c - 1] == who) ? 1 : 0;
+                }
+            }
+            if (n == 3) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(Rules, RandomWholeGamesMatchIndependentReference)
+{
+    std::mt19937 rng(20261218);
+    for (int gameNo = 0; gameNo < 500; ++gameNo) {
+        game::ResetBoard();
+        Reference ref;
+        // Keep playing past wins and into a full board: the rules themselves
+        // have no game-over state.
+        for (int step = 0; step < 14; ++step) {
+            const int r = static_cast<int>(rng() % 3) + 1;
+            const int c = static_cast<int>(rng() % 3) + 1;
+            char& cell = ref.cells[r - 1][c - 1];
+            const PlaceResult expected = cell == 0 ? PlaceResult::Placed : PlaceResult::Occupied;
+            if (cell == 0) {
+                cell = ref.xToMove ? 'X' : 'O';
+                ref.xToMove = !ref.xToMove;
+            }
+            ASSERT_EQ(game::PlaceMark(r, c), expected) << "game " << gameNo << " step " << step;
+            ASSERT_EQ(game::XTurn(), ref.xToMove);
+            ASSERT_EQ(game::Board(r, c), cell == 'X' ? 4 : -3);
+            const Sums sums = game::LineSums();
+            ASSERT_EQ(sums, ref.ExpectedSums()) << "game " << gameNo << " step " << step;
+            const auto wins = game::WinTest(sums);
+            ASSERT_EQ(wins.xHasLine, ref.HasLine('X'));
+            ASSERT_EQ(wins.oHasLine, ref.HasLine('O'));
+        }
+    }
+}
+
+TEST_F(Rules, ScriptedGameSumsAfterEveryMove)
+{
+    // Worked by hand: X r2c2, O r1c1, X r1c3, O r3c1, X r2c1, O r2c3, X r3c2,
+    // O r1c2, X r3c3 -> full board, no line.
+    struct Step {
+        Move move;
+        Sums sums;
+        bool xTurnAfter;
+    };
+    const std::vector<Step> steps{
+        {{2, 2}, {0, 4, 0, 0, 4, 0, 4, 4}, false},
+        {{1, 1}, {-3, 4, 0, -3, 4, 0, 1, 4}, true},
+        {{1, 3}, {1, 4, 0, -3, 4, 4, 1, 8}, false},
+        {{3, 1}, {1, 4, -3, -6, 4, 4, 1, 5}, true},
+        {{2, 1}, {1, 8, -3, -2, 4, 4, 1, 5}, false},
+        {{2, 3}, {1, 5, -3, -2, 4, 1, 1, 5}, true},
+        {{3, 2}, {1, 5, 1, -2, 8, 1, 1, 5}, false},
+        {{1, 2}, {-2, 5, 1, -2, 5, 1, 1, 5}, true},
+        {{3, 3}, {-2, 5, 5, -2, 5, 5, 5, 5}, false},
+    };
+    for (const Step& s : steps) {
+        ASSERT_EQ(game::PlaceMark(s.move.row, s.move.col), PlaceResult::Placed);
+        EXPECT_EQ(game::LineSums(), s.sums) << s.move.row << "," << s.move.col;
+        EXPECT_EQ(game::XTurn(), s.xTurnAfter);
+        const auto wins = game::WinTest(game::LineSums());
+        EXPECT_FALSE(wins.xHasLine);
+        EXPECT_FALSE(wins.oHasLine);
+    }
+}
+
+} // namespace
