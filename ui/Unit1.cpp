@@ -1,0 +1,187 @@
+#include "Unit1.h"
+
+#include "GameRules.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QMessageBox>
+#include <QWindow>
+
+#include <array>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// The design's faces first; the Liberation faces have the same metrics as
+// Arial and stand in where those are missing.
+QFont DesignFont(const QStringList& families, int pixelSize, bool bold)
+{
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(pixelSize);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+constexpr int OuterWidth = 562;
+constexpr int OuterHeight = 480;
+
+std::array<TLabel*, 9> Cells()
+{
+    return {Form1->r1c1, Form1->r1c2, Form1->r1c3, Form1->r2c1, Form1->r2c2,
+            Form1->r2c3, Form1->r3c1, Form1->r3c2, Form1->r3c3};
+}
+
+// In the order of the rules' line table.
+std::array<TLabel*, game::LineCount> SumLabels()
+{
+    return {Form1->row1, Form1->row2, Form1->row3, Form1->col1,
+            Form1->col2, Form1->col3, Form1->tlbrd, Form1->bltrd};
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent)
+{
+    setupUi(this);
+    Form1 = this;
+
+    // The form description cannot give font sizes in pixels.
+    const QStringList sansFaces{"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans"};
+    setFont(DesignFont(sansFaces, 11, false));
+    whosturn->setFont(DesignFont(sansFaces, 19, false));
+    const QFont cellFont = DesignFont({"Arial", "Liberation Sans"}, 64, true);
+    for (TLabel* cell : Cells()) {
+        cell->setFont(cellFont);
+    }
+
+    move(171, 133);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(r1c1, &TLabel::clicked, this, &TForm1::r1c1Click);
+    connect(r1c2, &TLabel::clicked, this, &TForm1::r1c2Click);
+    connect(r1c3, &TLabel::clicked, this, &TForm1::r1c3Click);
+    connect(r2c1, &TLabel::clicked, this, &TForm1::r2c1Click);
+    connect(r2c2, &TLabel::clicked, this, &TForm1::r2c2Click);
+    connect(r2c3, &TLabel::clicked, this, &TForm1::r2c3Click);
+    connect(r3c1, &TLabel::clicked, this, &TForm1::r3c1Click);
+    connect(r3c2, &TLabel::clicked, this, &TForm1::r3c2Click);
+    connect(r3c3, &TLabel::clicked, this, &TForm1::r3c3Click);
+
+    Button1->setFocus();
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this) {
+        Form1 = nullptr;
+    }
+}
+
+bool TForm1::event(QEvent* event)
+{
+    // The design fixes the outer size; the frame is only known once a window
+    // manager has framed the window, so the client area is fitted then, once.
+    const QEvent::Type type = event->type();
+    if (!outerSizeSet_ && (type == QEvent::Show || type == QEvent::Move)
+        && windowHandle() != nullptr) {
+        const QMargins frame = windowHandle()->frameMargins();
+        if (!frame.isNull()) {
+            outerSizeSet_ = true;
+            resize(OuterWidth - frame.left() - frame.right(),
+                   OuterHeight - frame.top() - frame.bottom());
+        }
+    }
+    return QWidget::event(event);
+}
+
+void TForm1::Button2Click() { Form1->close(); }
+void TForm1::Button1Click() { NewGame(); }
+void TForm1::r1c1Click() { PlayMove(1, 1); }
+void TForm1::r1c2Click() { PlayMove(1, 2); }
+void TForm1::r1c3Click() { PlayMove(1, 3); }
+void TForm1::r2c1Click() { PlayMove(2, 1); }
+void TForm1::r2c2Click() { PlayMove(2, 2); }
+void TForm1::r2c3Click() { PlayMove(2, 3); }
+void TForm1::r3c1Click() { PlayMove(3, 1); }
+void TForm1::r3c2Click() { PlayMove(3, 2); }
+void TForm1::r3c3Click() { PlayMove(3, 3); }
+
+QString MarkText(int row, int col)
+{
+    const game::Mark mark = game::Board(row, col);
+    if (mark == game::MarkO) {
+        return QStringLiteral("O");
+    }
+    if (mark == game::MarkX) {
+        return QStringLiteral("X");
+    }
+    return QStringLiteral(" ");
+}
+
+void ShowBoard()
+{
+    const auto cells = Cells();
+    for (int row = 1; row <= 3; ++row) {
+        for (int col = 1; col <= 3; ++col) {
+            cells.at(static_cast<std::size_t>((row - 1) * 3 + (col - 1)))
+                ->setCaption(MarkText(row, col));
+        }
+    }
+    Form1->whosturn->setCaption(game::XTurn() ? QStringLiteral("Player X's Turn")
+                                              : QStringLiteral("Player O's Turn"));
+}
+
+void EnableCells(bool on)
+{
+    for (TLabel* cell : Cells()) {
+        cell->setEnabled(on);
+    }
+}
+
+void NewGame()
+{
+    game::ResetBoard();
+    EnableCells(true);
+    ShowBoard();
+}
+
+void PlayMove(int row, int col)
+{
+    if (game::PlaceMark(row, col) == game::PlaceResult::Occupied) {
+        ShowMessage(QStringLiteral("You can't move here"));
+        return;
+    }
+    ShowBoard();
+    CheckLines();
+}
+
+void CheckLines()
+{
+    const game::Sums sums = game::LineSums();
+    const auto labels = SumLabels();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        labels.at(i)->setCaption(QString::number(sums.at(i)));
+    }
+    // X is acted on first, so O's answer would win the status line if both held.
+    const game::WinAnswers wins = game::WinTest(sums);
+    if (wins.xHasLine) {
+        Form1->whosturn->setCaption(QStringLiteral("Player X won"));
+        EnableCells(false);
+    }
+    if (wins.oHasLine) {
+        Form1->whosturn->setCaption(QStringLiteral("Player O won"));
+        EnableCells(false);
+    }
+}
+
+void ShowMessage(const QString& text)
+{
+    // No parent: a parentless dialog is centred on the screen, and exec()
+    // makes it application-modal, so the main window takes no input meanwhile.
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
+    box.exec();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ui_Unit1.h"
+
+#include <QString>
+#include <QWidget>
+
+// The main window. Its controls come from the form description (Unit1.ui);
+// the class adds only the eleven one-line click handlers. The play routines
+// below do the work and reach the controls through Form1.
+class TForm1 : public QWidget, public Ui::TForm1 {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+    TForm1(TForm1&&) = delete;
+    TForm1& operator=(TForm1&&) = delete;
+
+public slots:
+    void Button2Click();
+    void Button1Click();
+    void r1c1Click();
+    void r1c2Click();
+    void r1c3Click();
+    void r2c1Click();
+    void r2c2Click();
+    void r2c3Click();
+    void r3c1Click();
+    void r3c2Click();
+    void r3c3Click();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    bool outerSizeSet_ = false;
+};
+
+// The one main window, set while it exists.
+extern TForm1* Form1;
+
+[[nodiscard]] QString MarkText(int row, int col);
+void ShowBoard();
+void EnableCells(bool on);
+void NewGame();
+void PlayMove(int row, int col);
+void CheckLines();
+
+// The modal message of a refused move: one OK button, no icon, centred on
+// the screen; returns once dismissed.
+void ShowMessage(const QString& text);
