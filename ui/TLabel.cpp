@@ -23,6 +23,15 @@ void TLabel::setCaption(const QString& text)
     }
 }
 
+void TLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    // A new font (the window's, inherited) changes the size of the text.
+    if (autoSize_ && event->type() == QEvent::FontChange) {
+        adjustSize();
+    }
+}
+
 void TLabel::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {

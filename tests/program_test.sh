@@ -1,0 +1,35 @@
+#!/bin/bash
+# The real program in a real window: it starts, shows its window where the
+# design puts it, plays, and exits with status 0 through "Close" and through
+# the close box. Usage: program_test.sh PROGRAM close-button|close-box
+set -eu
+program=$1
+how=$2
+. "$(dirname "$0")/xsession.sh"
+
+"$program" >"$XS_TMP/app.log" 2>&1 &
+XS_APP_PID=$!
+win=$(xsession_wait_window)
+[ -n "$win" ] || { echo "no window appeared" >&2; exit 1; }
+
+geometry=$(xsession_outer_geometry "$win")
+echo "outer frame: $geometry"
+[ "$geometry" = "171 133 562 480" ] || { echo "expected outer frame 171 133 562 480" >&2; exit 1; }
+
+# A game in progress: "Start new Game", then X in the centre.
+xsession_click "$win" 180 396
+xsession_click "$win" 264 212
+sleep 0.2
+
+case $how in
+close-button) xsession_click "$win" 348 396 ;;
+close-box) wmctrl -i -c "$win" ;;
+*) echo "unknown way to close: $how" >&2; exit 2 ;;
+esac
+
+status=0
+timeout 10 tail --pid="$XS_APP_PID" -f /dev/null || { echo "program did not exit" >&2; exit 1; }
+wait "$XS_APP_PID" || status=$?
+XS_APP_PID=
+echo "exit status: $status"
+[ "$status" -eq 0 ] || { cat "$XS_TMP/app.log" >&2; exit 1; }

@@ -1,0 +1,61 @@
+# Sourced by the real-window scripts: starts a private Xvfb display with a
+# window manager, so the program gets a real frame and close box, and stops
+# both on exit.
+set -eu
+
+xsession_cleanup() {
+    for pid in ${XS_APP_PID:-} ${XS_WM_PID:-} ${XS_X_PID:-}; do
+        kill "$pid" 2>/dev/null || true
+    done
+    [ -n "${XS_TMP:-}" ] && rm -rf "$XS_TMP"
+}
+trap xsession_cleanup EXIT
+
+XS_TMP=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$XS_TMP/display" 2>"$XS_TMP/xvfb.log" &
+XS_X_PID=$!
+for _ in $(seq 100); do
+    [ -s "$XS_TMP/display" ] && break
+    sleep 0.05
+done
+[ -s "$XS_TMP/display" ] || { echo "Xvfb did not start" >&2; cat "$XS_TMP/xvfb.log" >&2; exit 1; }
+DISPLAY=":$(cat "$XS_TMP/display")"
+export DISPLAY
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+openbox --sm-disable >"$XS_TMP/wm.log" 2>&1 &
+XS_WM_PID=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+done
+
+# Waits for the game's window and prints its id.
+xsession_wait_window() {
+    timeout 20 xdotool search --sync --onlyvisible --name '^Tic Tac Toe$' | head -n 1
+}
+
+# Sets X, Y, WIDTH and HEIGHT to the window's client area on the screen.
+# (xdotool's own geometry is off by the frame under a reparenting manager.)
+xsession_client_geometry() {
+    info=$(xwininfo -id "$1")
+    X=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
+    Y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
+    WIDTH=$(echo "$info" | sed -n 's/^ *Width: *//p')
+    HEIGHT=$(echo "$info" | sed -n 's/^ *Height: *//p')
+}
+
+# Prints "left top width height" of the window's outer frame.
+xsession_outer_geometry() {
+    xsession_client_geometry "$1"
+    ext=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    set -- $ext
+    echo "$((X - $1)) $((Y - $3)) $((WIDTH + $1 + $2)) $((HEIGHT + $3 + $4))"
+}
+
+# Clicks at a point of the window's client area.
+xsession_click() {
+    xsession_client_geometry "$1"
+    xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
+}

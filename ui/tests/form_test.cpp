@@ -1,0 +1,448 @@
+#include "ModalCloser.h"
+#include "Unit1.h"
+
+#include <QFontInfo>
+#include <QScreen>
+#include <QtTest/QTest>
+
+#include <memory>
+
+namespace {
+
+const QStringList CellNames{"r1c1", "r1c2", "r1c3", "r2c1", "r2c2", "r2c3", "r3c1", "r3c2", "r3c3"};
+// In the order the rules list their lines.
+const QStringList SumNames{"row1", "row2", "row3", "col1", "col2", "col3", "tlbrd", "bltrd"};
+
+} // namespace
+
+class FormTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form_;
+
+    TLabel* label(const QString& name) const { return form_->findChild<TLabel*>(name); }
+    TLabel* cell(const QString& name) const { return label(name); }
+
+    // Input goes through the window, as a player's does, so it is routed,
+    // hit-tested and blocked by a modal message like real input.
+    void clickAt(QWidget* w, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(form_->windowHandle(), button, {},
+                          w->mapTo(form_.get(), w->rect().center()));
+    }
+
+    void key(Qt::Key k) { QTest::keyClick(form_->windowHandle(), k); }
+
+    void click(const QString& cellName) { clickAt(cell(cellName)); }
+
+    void clickAll(const QStringList& cells)
+    {
+        for (const QString& c : cells) {
+            click(c);
+        }
+    }
+
+    QString board() const
+    {
+        QString s;
+        for (const QString& c : CellNames) {
+            s += cell(c)->text();
+        }
+        return s;
+    }
+
+    QStringList sums() const
+    {
+        QStringList s;
+        for (const QString& n : SumNames) {
+            s << label(n)->text();
+        }
+        return s;
+    }
+
+    int enabledCells() const
+    {
+        int n = 0;
+        for (const QString& c : CellNames) {
+            n += cell(c)->isEnabled() ? 1 : 0;
+        }
+        return n;
+    }
+
+    void newGame() { clickAt(form_->Button1); }
+
+private slots:
+    void init()
+    {
+        form_ = std::make_unique<TForm1>();
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QApplication::setActiveWindow(form_.get());
+    }
+
+    void cleanup() { form_.reset(); }
+
+    void globalInstanceFollowsTheWindow()
+    {
+        QCOMPARE(Form1, form_.get());
+        form_.reset();
+        QCOMPARE(Form1, nullptr);
+    }
+
+    void windowProperties()
+    {
+        QCOMPARE(form_->windowTitle(), QString("Tic Tac Toe"));
+        QCOMPARE(form_->pos(), QPoint(171, 133));
+        // Offscreen there is no frame, so the client area is the outer size.
+        QCOMPARE(form_->frameGeometry().size(), QSize(562, 480));
+        QCOMPARE(QFontInfo(form_->font()).pixelSize(), 11);
+        QVERIFY(!QFontInfo(form_->font()).bold());
+        QVERIFY(form_->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(form_->minimumSize() != form_->maximumSize());
+        QCOMPARE(form_->children().size() >= 24, true);
+    }
+
+    void controlGeometry_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("whosturn") << "whosturn" << QRect(144, 16, 249, 33);
+        QTest::newRow("Shape1") << "Shape1" << QRect(216, 72, 9, 273);
+        QTest::newRow("Shape2") << "Shape2" << QRect(304, 72, 9, 273);
+        QTest::newRow("Shape3") << "Shape3" << QRect(136, 160, 265, 9);
+        QTest::newRow("Shape4") << "Shape4" << QRect(136, 256, 265, 9);
+        const int xs[] = {144, 232, 320};
+        const int ys[] = {80, 176, 272};
+        for (int i = 0; i < 9; ++i) {
+            QTest::newRow(qPrintable(CellNames.at(i)))
+                << CellNames.at(i) << QRect(xs[i % 3], ys[i / 3], 65, 73);
+        }
+        QTest::newRow("Button1") << "Button1" << QRect(112, 368, 137, 57);
+        QTest::newRow("Button2") << "Button2" << QRect(280, 368, 137, 57);
+    }
+
+    void controlGeometry()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, rect);
+        auto* w = form_->findChild<QWidget*>(name);
+        QVERIFY(w != nullptr);
+        QCOMPARE(w->geometry(), rect);
+        QVERIFY(QRect(0, 0, 454, 425).contains(w->geometry()));
+        // Resizing the window moves nothing.
+        form_->resize(300, 200);
+        QCOMPARE(w->geometry(), rect);
+        form_->resize(900, 700);
+        QCOMPARE(w->geometry(), rect);
+    }
+
+    void sumLabelsDesignState_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPoint>("pos");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("row1") << "row1" << QPoint(400, 104) << "Row1";
+        QTest::newRow("row2") << "row2" << QPoint(408, 208) << "row2";
+        QTest::newRow("row3") << "row3" << QPoint(408, 288) << "row3";
+        QTest::newRow("tlbrd") << "tlbrd" << QPoint(400, 344) << "tlbrdiagonal";
+        QTest::newRow("col3") << "col3" << QPoint(336, 352) << "col3";
+        QTest::newRow("col2") << "col2" << QPoint(248, 352) << "col2";
+        QTest::newRow("col1") << "col1" << QPoint(160, 352) << "col1";
+        QTest::newRow("bltrd") << "bltrd" << QPoint(104, 344) << "bltrdiagonal";
+    }
+
+    void sumLabelsDesignState()
+    {
+        QFETCH(QString, name);
+        QFETCH(QPoint, pos);
+        QFETCH(QString, text);
+        TLabel* l = label(name);
+        QCOMPARE(l->text(), text);
+        QCOMPARE(l->pos(), pos);
+        QVERIFY(l->autoSize());
+        QCOMPARE(l->size(), l->sizeHint());
+        QVERIFY(l->alignment().testFlag(Qt::AlignLeft));
+        QCOMPARE(QFontInfo(l->font()).pixelSize(), 11);
+        // Sized to its text in the stand-in face, which can run a few pixels
+        // wider than the design's; it must still lie well inside the window.
+        QVERIFY(QRect(0, 0, 470, 425).contains(l->geometry()));
+        QVERIFY(l->isEnabled());
+    }
+
+    void cellsAndStatusDesignState()
+    {
+        QCOMPARE(label("whosturn")->text(), QString("whosturn"));
+        QCOMPARE(label("whosturn")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(QFontInfo(label("whosturn")->font()).pixelSize(), 19);
+        QCOMPARE(board(), QString("XXXXXXXXX"));
+        QCOMPARE(enabledCells(), 0);
+        for (const QString& c : CellNames) {
+            TLabel* l = cell(c);
+            QCOMPARE(l->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+            QVERIFY(l->autoFillBackground());
+            QVERIFY(!l->autoSize());
+            const QFontInfo info(l->font());
+            QCOMPARE(info.pixelSize(), 64);
+            QVERIFY(info.bold());
+            QCOMPARE(l->focusPolicy(), Qt::NoFocus);
+        }
+    }
+
+    void onlyButtonsTakeFocusAndNewGameHoldsIt()
+    {
+        QTRY_COMPARE(QApplication::focusWidget(), form_->Button1);
+        for (QWidget* w : form_->findChildren<QWidget*>()) {
+            const bool button = w == form_->Button1 || w == form_->Button2;
+            QCOMPARE(w->focusPolicy() != Qt::NoFocus, button);
+        }
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form_->Button2);
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form_->Button1);
+    }
+
+    void cellClicksBeforeFirstGameDoNothing()
+    {
+        ModalCloser messages;
+        clickAll(CellNames);
+        QCOMPARE(board(), QString("XXXXXXXXX"));
+        QCOMPARE(label("whosturn")->text(), QString("whosturn"));
+        QCOMPARE(sums(), (QStringList{"Row1", "row2", "row3", "col1", "col2", "col3",
+                                      "tlbrdiagonal", "bltrdiagonal"}));
+        QCOMPARE(messages.count(), 0);
+    }
+
+    void keyboardPressesFocusedNewGame_data()
+    {
+        QTest::addColumn<int>("keyCode");
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+
+    void keyboardPressesFocusedNewGame()
+    {
+        QFETCH(int, keyCode);
+        QTRY_COMPARE(QApplication::focusWidget(), form_->Button1);
+        key(static_cast<Qt::Key>(keyCode));
+        QCOMPARE(label("whosturn")->text(), QString("Player X's Turn"));
+        QCOMPARE(board(), QString(9, ' '));
+        QCOMPARE(enabledCells(), 9);
+    }
+
+    void keyboardPressesFocusedClose()
+    {
+        QTRY_COMPARE(QApplication::focusWidget(), form_->Button1);
+        key(Qt::Key_Tab);
+        key(Qt::Key_Return);
+        QVERIFY(!form_->isVisible());
+    }
+
+    void newGameClearsAndUnlocksButKeepsSums()
+    {
+        newGame();
+        QCOMPARE(board(), QString(9, ' '));
+        QCOMPARE(cell("r1c1")->text(), QString(" "));
+        QCOMPARE(enabledCells(), 9);
+        QCOMPARE(label("whosturn")->text(), QString("Player X's Turn"));
+        QCOMPARE(sums(), (QStringList{"Row1", "row2", "row3", "col1", "col2", "col3",
+                                      "tlbrdiagonal", "bltrdiagonal"}));
+    }
+
+    void firstMoveInTheCentre()
+    {
+        newGame();
+        click("r2c2");
+        QCOMPARE(board(), QString("    X    "));
+        QCOMPARE(label("whosturn")->text(), QString("Player O's Turn"));
+        QCOMPARE(sums(), (QStringList{"0", "4", "0", "0", "4", "0", "4", "4"}));
+        // Auto-sized labels follow their new text.
+        for (const QString& n : SumNames) {
+            QCOMPARE(label(n)->size(), label(n)->sizeHint());
+        }
+    }
+
+    void wholeGames_data()
+    {
+        QTest::addColumn<QStringList>("moves");
+        QTest::addColumn<QString>("finalBoard");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("finalSums");
+        QTest::addColumn<int>("enabledAtEnd");
+
+        QTest::newRow("X wins row 1")
+            << QStringList{"r1c1", "r2c1", "r1c2", "r2c2", "r1c3"} << "XXXOO    "
+            << "Player X won" << QStringList{"12", "-6", "0", "1", "1", "4", "1", "1"} << 0;
+        QTest::newRow("O wins rising diagonal")
+            << QStringList{"r1c1", "r3c1", "r1c2", "r2c2", "r3c3", "r1c3"} << "XXO O O X"
+            << "Player O won" << QStringList{"5", "-3", "1", "1", "1", "1", "5", "-9"} << 0;
+        QTest::newRow("X wins with the ninth mark")
+            << QStringList{"r1c1", "r1c2", "r1c3", "r2c2", "r2c3", "r2c1", "r3c2", "r3c1", "r3c3"}
+            << "XOXOOXOXX" << "Player X won" << QStringList{"5", "-2", "5", "-2", "-2", "12", "5", "-2"}
+            << 0;
+        QTest::newRow("full board without a line")
+            << QStringList{"r1c1", "r1c2", "r1c3", "r2c2", "r2c1", "r2c3", "r3c2", "r3c1", "r3c3"}
+            << "XOXXOOOXX" << "Player O's Turn" << QStringList{"5", "-2", "5", "5", "-2", "5", "5", "-2"}
+            << 9;
+    }
+
+    void wholeGames()
+    {
+        QFETCH(QStringList, moves);
+        QFETCH(QString, finalBoard);
+        QFETCH(QString, status);
+        QFETCH(QStringList, finalSums);
+        QFETCH(int, enabledAtEnd);
+
+        ModalCloser messages;
+        newGame();
+        for (qsizetype i = 0; i < moves.size(); ++i) {
+            click(moves.at(i));
+            const bool xMoved = i % 2 == 0;
+            QCOMPARE(cell(moves.at(i))->text(), QString(xMoved ? "X" : "O"));
+            if (i + 1 < moves.size()) {
+                QCOMPARE(label("whosturn")->text(),
+                         QString(xMoved ? "Player O's Turn" : "Player X's Turn"));
+                QCOMPARE(enabledCells(), 9);
+            }
+        }
+        QCOMPARE(board(), finalBoard);
+        QCOMPARE(label("whosturn")->text(), status);
+        QCOMPARE(sums(), finalSums);
+        QCOMPARE(enabledCells(), enabledAtEnd);
+        QCOMPARE(messages.count(), 0);
+
+        // Every cell click after the end: refused on a full board, ignored
+        // on a locked one. Nothing on the screen changes either way.
+        clickAll(CellNames);
+        QCOMPARE(messages.count(), enabledAtEnd);
+        QCOMPARE(board(), finalBoard);
+        QCOMPARE(label("whosturn")->text(), status);
+        QCOMPARE(sums(), finalSums);
+    }
+
+    void refusedMoveShowsMessageAndChangesNothing_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("retry");
+        QTest::newRow("X on own mark") << QStringList{"r1c1", "r2c2"} << "r1c1";
+        QTest::newRow("X on O's mark") << QStringList{"r1c1", "r2c2"} << "r2c2";
+        QTest::newRow("O on own mark") << QStringList{"r1c1", "r2c2", "r3c3"} << "r2c2";
+        QTest::newRow("O on X's mark") << QStringList{"r1c1"} << "r1c1";
+    }
+
+    void refusedMoveShowsMessageAndChangesNothing()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, retry);
+        newGame();
+        clickAll(before);
+        const QString boardBefore = board();
+        const QString status = label("whosturn")->text();
+        const QStringList sumsBefore = sums();
+
+        ModalCloser messages;
+        click(retry);
+        QCOMPARE(messages.count(), 1);
+        const ModalCloser::Seen& m = messages.seen().first();
+        QCOMPARE(m.text, QString("You can't move here"));
+        QCOMPARE(m.icon, QMessageBox::NoIcon);
+        QCOMPARE(m.buttons, 1);
+        QVERIFY(m.okButton);
+        QVERIFY(m.applicationModal);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2((m.frame.center() - screen.center()).manhattanLength() <= 2,
+                 qPrintable(QString("message at %1,%2").arg(m.frame.x()).arg(m.frame.y())));
+
+        QCOMPARE(board(), boardBefore);
+        QCOMPARE(label("whosturn")->text(), status);
+        QCOMPARE(sums(), sumsBefore);
+        // The same player is still to move.
+        const QString next = status == "Player X's Turn" ? "X" : "O";
+        click("r3c2");
+        QCOMPARE(cell("r3c2")->text(), next);
+    }
+
+    void mainWindowTakesNoInputWhileMessageIsOpen()
+    {
+        newGame();
+        click("r1c1");
+        ModalCloser messages;
+        messages.whileOpen([this] {
+            click("r3c3");
+            newGame();
+            key(Qt::Key_Space);
+        });
+        click("r1c1");
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(board(), QString("X        "));
+        QCOMPARE(label("whosturn")->text(), QString("Player O's Turn"));
+    }
+
+    void newGameMidGameAndAfterWin()
+    {
+        newGame();
+        clickAll({"r1c1", "r2c2"});
+        newGame();
+        QCOMPARE(board(), QString(9, ' '));
+        QCOMPARE(label("whosturn")->text(), QString("Player X's Turn"));
+        QCOMPARE(sums(), (QStringList{"4", "-3", "0", "4", "-3", "0", "1", "-3"}));
+        click("r3c3");
+        QCOMPARE(cell("r3c3")->text(), QString("X"));
+        QCOMPARE(sums(), (QStringList{"0", "0", "4", "0", "0", "4", "4", "0"}));
+
+        newGame();
+        clickAll({"r1c1", "r2c1", "r1c2", "r2c2", "r1c3"});
+        QCOMPARE(label("whosturn")->text(), QString("Player X won"));
+        QCOMPARE(enabledCells(), 0);
+        newGame();
+        QCOMPARE(enabledCells(), 9);
+        QCOMPARE(board(), QString(9, ' '));
+        QCOMPARE(label("whosturn")->text(), QString("Player X's Turn"));
+        QCOMPARE(sums(), (QStringList{"12", "-6", "0", "1", "1", "4", "1", "1"}));
+    }
+
+    void cellClickNeedsPressAndReleaseOnIt()
+    {
+        newGame();
+        TLabel* c = cell("r1c1");
+        QWindow* win = form_->windowHandle();
+        const QPoint inside = c->mapTo(form_.get(), QPoint(10, 10));
+        const QPoint outside = cell("r1c2")->mapTo(form_.get(), QPoint(10, 10));
+        // Pressed here, released elsewhere: no click on either cell.
+        QTest::mousePress(win, Qt::LeftButton, {}, inside);
+        QTest::mouseRelease(win, Qt::LeftButton, {}, outside);
+        QCOMPARE(board(), QString(9, ' '));
+        // Pressed elsewhere, released here: no click.
+        QTest::mousePress(win, Qt::LeftButton, {}, outside);
+        QTest::mouseRelease(win, Qt::LeftButton, {}, inside);
+        QCOMPARE(board(), QString(9, ' '));
+        clickAt(c, Qt::RightButton);
+        clickAt(c, Qt::MiddleButton);
+        QCOMPARE(board(), QString(9, ' '));
+        clickAt(c);
+        QCOMPARE(c->text(), QString("X"));
+        QCOMPARE(label("whosturn")->text(), QString("Player O's Turn"));
+    }
+
+    void sumLabelsMatchTheRulesLineOrder()
+    {
+        // PlayMove writes sums by position in the rules' line table; the
+        // labels must carry the same names in the same order.
+        newGame();
+        clickAll({"r1c2", "r3c1", "r2c3"});
+        QCOMPARE(sums(), (QStringList{"4", "4", "-3", "-3", "4", "4", "0", "-3"}));
+    }
+
+    void closeButtonClosesTheWindow()
+    {
+        newGame();
+        click("r1c1");
+        clickAt(form_->Button2);
+        QVERIFY(!form_->isVisible());
+    }
+};
+
+QTEST_MAIN(FormTest)
+#include "form_test.moc"
