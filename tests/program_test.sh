@@ -9,8 +9,7 @@ how=$2
 
 "$program" >"$XS_TMP/app.log" 2>&1 &
 XS_APP_PID=$!
-win=$(xsession_wait_window)
-[ -n "$win" ] || { echo "no window appeared" >&2; exit 1; }
+win=$(xsession_wait_window) || { echo "no window appeared" >&2; cat "$XS_TMP/app.log" >&2; exit 1; }
 
 geometry=$(xsession_outer_geometry "$win")
 echo "outer frame: $geometry"

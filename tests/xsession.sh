@@ -31,9 +31,21 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 
-# Waits for the game's window and prints its id.
+# Waits for the game's window and prints its id; gives up at once if the
+# program (XS_APP_PID) has already ended.
 xsession_wait_window() {
-    timeout 20 xdotool search --sync --onlyvisible --name '^Tic Tac Toe$' | head -n 1
+    for _ in $(seq 400); do
+        id=$(xdotool search --onlyvisible --name '^Tic Tac Toe$' 2>/dev/null | head -n 1) || true
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        if [ -n "${XS_APP_PID:-}" ] && ! kill -0 "$XS_APP_PID" 2>/dev/null; then
+            return 1
+        fi
+        sleep 0.05
+    done
+    return 1
 }
 
 # Sets X, Y, WIDTH and HEIGHT to the window's client area on the screen.
