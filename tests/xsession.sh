@@ -69,5 +69,7 @@ xsession_outer_geometry() {
 # Clicks at a point of the window's client area.
 xsession_click() {
     xsession_client_geometry "$1"
-    xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
+    # No --sync: it waits for motion, and never returns when the pointer is
+    # already there. The server keeps the move and the click in order.
+    xdotool mousemove $((X + $2)) $((Y + $3)) click 1
 }

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QFont>
 #include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
 #include <QWindow>
 
 #include <array>
@@ -39,6 +41,30 @@ std::array<TLabel*, game::LineCount> SumLabels()
     return {Form1->row1, Form1->row2, Form1->row3, Form1->col1,
             Form1->col2, Form1->col3, Form1->tlbrd, Form1->bltrd};
 }
+
+// Qt places a parentless dialog before the message box has fitted itself to
+// its text, so it lands off centre; this centres the size actually shown.
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        // The box is not framed yet; the main window's frame, from the same
+        // window manager, stands in for its own.
+        QMargins frame;
+        if (Form1 != nullptr && Form1->windowHandle() != nullptr) {
+            frame = Form1->windowHandle()->frameMargins();
+        }
+        const QSize outer = size().grownBy(frame);
+        const QRect area = screen()->availableGeometry();
+        // The window exists already, so move() places its client area.
+        move(area.x() + (area.width() - outer.width()) / 2 + frame.left(),
+             area.y() + (area.height() - outer.height()) / 2 + frame.top());
+    }
+};
 
 } // namespace
 
@@ -182,6 +208,6 @@ void ShowMessage(const QString& text)
 {
     // No parent: a parentless dialog is centred on the screen, and exec()
     // makes it application-modal, so the main window takes no input meanwhile.
-    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
+    CentredMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
     box.exec();
 }

@@ -23,7 +23,7 @@ public:
         int buttons = 0;
         bool okButton = false;
         bool applicationModal = false;
-        QRect frame;
+        QRect geometry; // client area on the screen
     };
 
     ModalCloser()
@@ -65,7 +65,7 @@ private:
         s.buttons = static_cast<int>(box->buttons().size());
         s.okButton = box->button(QMessageBox::Ok) != nullptr;
         s.applicationModal = box->windowModality() == Qt::ApplicationModal;
-        s.frame = box->frameGeometry();
+        s.geometry = box->geometry();
         seen_.append(s);
         if (whileOpen_) {
             whileOpen_();

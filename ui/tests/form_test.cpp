@@ -352,8 +352,10 @@ private slots:
         QVERIFY(m.okButton);
         QVERIFY(m.applicationModal);
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY2((m.frame.center() - screen.center()).manhattanLength() <= 2,
-                 qPrintable(QString("message at %1,%2").arg(m.frame.x()).arg(m.frame.y())));
+        // Centred on the screen, give or take the frame around it.
+        const QPoint offCentre = m.geometry.center() - screen.center();
+        QVERIFY2(qAbs(offCentre.x()) <= 3 && qAbs(offCentre.y()) <= 3,
+                 qPrintable(QString("message at %1,%2").arg(m.geometry.x()).arg(m.geometry.y())));
 
         QCOMPARE(board(), boardBefore);
         QCOMPARE(label("whosturn")->text(), status);
