@@ -428,6 +428,18 @@ private slots:
         QCOMPARE(label("whosturn")->text(), QString("Player O's Turn"));
     }
 
+    void doubleClickIsTwoClicks()
+    {
+        newGame();
+        ModalCloser messages;
+        TLabel* c = cell("r2c2");
+        QTest::mouseDClick(form_->windowHandle(), Qt::LeftButton, {},
+                           c->mapTo(form_.get(), c->rect().center()));
+        QCOMPARE(c->text(), QString("X"));
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(label("whosturn")->text(), QString("Player O's Turn"));
+    }
+
     void sumLabelsMatchTheRulesLineOrder()
     {
         // PlayMove writes sums by position in the rules' line table; the
