@@ -1,9 +1,11 @@
 # Thin wrapper over CMake presets: `make run` builds and starts the game,
 # `make test` builds and runs every test. PRESET=asan for the sanitizer build.
+# `make bench` builds and runs the benchmarks in their own build tree.
 PRESET ?= default
 BUILD  := build/$(PRESET)
+BENCH_RUNS ?= 30
 
-.PHONY: all build run test deps test-deps clean
+.PHONY: all build run test bench deps test-deps bench-deps clean
 
 all: build
 
@@ -12,6 +14,9 @@ deps:
 
 test-deps:
 	@./scripts/install-deps test
+
+bench-deps:
+	@./scripts/install-deps bench
 
 build: deps
 	@cmake --preset $(PRESET) >/dev/null
@@ -24,6 +29,14 @@ test: test-deps
 	@cmake --preset $(PRESET) >/dev/null
 	@cmake --build --preset $(PRESET) --parallel
 	ctest --preset $(PRESET)
+
+# Timings are read, never asserted, so none of this is part of `make test`.
+bench: bench-deps
+	@cmake --preset bench >/dev/null
+	@cmake --build --preset bench --parallel
+	./build/bench/bench/move_bench -median 9
+	python3 bench/startup.py --runs $(BENCH_RUNS) build/bench/bench/empty_window \
+	    build/bench/app/tictactoe build/bench/bench/text_window
 
 clean:
 	rm -rf build
