@@ -15,12 +15,14 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// The design's faces first; the Liberation faces have the same metrics as
-// Arial and stand in where those are missing.
-QFont DesignFont(const QStringList& families, int pixelSize, bool bold)
+// The window was drawn in MS Sans Serif and Arial. Liberation Sans has
+// Arial's metrics and ships with Debian (the package depends on it), so it
+// stands in for both at the same pixel sizes. It is named alone: every extra
+// family in the list, present or not, costs font fallback searches at start.
+QFont DesignFont(int pixelSize, bool bold)
 {
     QFont font;
-    font.setFamilies(families);
+    font.setFamily(QStringLiteral("Liberation Sans"));
     font.setPixelSize(pixelSize);
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     return font;
@@ -71,14 +73,14 @@ protected:
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent)
 {
+    // The form description cannot give font sizes in pixels. The window font
+    // goes first, so the auto-sized labels are measured once, in their face.
+    setFont(DesignFont(11, false));
     setupUi(this);
     Form1 = this;
 
-    // The form description cannot give font sizes in pixels.
-    const QStringList sansFaces{"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans"};
-    setFont(DesignFont(sansFaces, 11, false));
-    whosturn->setFont(DesignFont(sansFaces, 19, false));
-    const QFont cellFont = DesignFont({"Arial", "Liberation Sans"}, 64, true);
+    whosturn->setFont(DesignFont(19, false));
+    const QFont cellFont = DesignFont(64, true);
     for (TLabel* cell : Cells()) {
         cell->setFont(cellFont);
     }
