@@ -1,11 +1,12 @@
 # Thin wrapper over CMake presets: `make run` builds and starts the game,
-# `make test` builds and runs every test. PRESET=asan for the sanitizer build.
+# `make test` builds and runs every test, `make package` builds the Debian
+# package. PRESET=asan for the sanitizer build.
 # `make bench` builds and runs the benchmarks in their own build tree.
 PRESET ?= default
 BUILD  := build/$(PRESET)
 BENCH_RUNS ?= 30
 
-.PHONY: all build run test bench deps test-deps bench-deps clean
+.PHONY: all build run test package bench deps test-deps bench-deps clean
 
 all: build
 
@@ -29,6 +30,9 @@ test: test-deps
 	@cmake --preset $(PRESET) >/dev/null
 	@cmake --build --preset $(PRESET) --parallel
 	ctest --preset $(PRESET)
+
+package: build
+	@cmake --build --preset $(PRESET) --target package
 
 # Timings are read, never asserted, so none of this is part of `make test`.
 bench: bench-deps

@@ -5,6 +5,9 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // Lets the desktop tie the window to the installed desktop entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TICTACTOE_APP_ID));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TICTACTOE_VERSION));
     TForm1 form;
     form.show();
     return QApplication::exec();

@@ -1,0 +1,64 @@
+#!/bin/bash
+# `cmake --install` into a fresh prefix puts every file where the desktop
+# looks for it, nothing else, and the files agree with one another: the entry
+# runs the installed program, names the installed icon and matches the
+# window's class; the metadata launches the entry and provides the program.
+# Usage: install_test.sh BUILD_DIR APP_ID ICON_SIZE...
+set -eu
+build=$1
+id=$2
+shift 2
+sizes=("$@")
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+prefix=$tmp/prefix
+cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || { cat "$tmp/install.log" >&2; exit 1; }
+cd "$prefix"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+expected=(
+    bin/tictactoe
+    share/applications/$id.desktop
+    share/metainfo/$id.metainfo.xml
+    share/icons/hicolor/scalable/apps/$id.svg
+    share/doc/tictactoe/LICENSE
+)
+for size in "${sizes[@]}"; do
+    expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
+done
+for want in 48 64 128 256; do
+    [[ " ${sizes[*]} " == *" $want "* ]] || fail "no ${want}x${want} icon among: ${sizes[*]}"
+done
+if ! diff <(printf '%s\n' "${expected[@]}" | sort) <(find . -type f -printf '%P\n' -o -type l -printf '%P\n' | sort); then
+    fail "installed files differ from the expected ones (< expected, > installed)"
+fi
+echo "installed ${#expected[@]} files"
+
+[ -x bin/tictactoe ] || fail "bin/tictactoe is not executable"
+file -b bin/tictactoe | grep -q '^ELF .* executable' || fail "bin/tictactoe: $(file -b bin/tictactoe)"
+for size in "${sizes[@]}"; do
+    png=share/icons/hicolor/${size}x${size}/apps/$id.png
+    file -b "$png" | grep -q "^PNG image data, $size x $size," || fail "$png: $(file -b "$png")"
+done
+file -b "share/icons/hicolor/scalable/apps/$id.svg" | grep -q '^SVG Scalable Vector Graphics image' \
+    || fail "the scalable icon is not an SVG image"
+
+key() { sed -n "s/^$1=//p" "share/applications/$id.desktop"; }
+exec_line=$(key Exec)
+program=${exec_line%% *}
+[ "$(PATH=$prefix/bin command -v "$program")" = "$prefix/bin/tictactoe" ] \
+    || fail "Exec=$exec_line does not run the installed program"
+[ "$(key Icon)" = "$id" ] || fail "Icon=$(key Icon), expected $id"
+# Qt gives an X11 window the program file's name as its class.
+[ "$(key StartupWMClass)" = "$program" ] || fail "StartupWMClass=$(key StartupWMClass), expected $program"
+
+metainfo=share/metainfo/$id.metainfo.xml
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
+    || fail "the metadata does not launch $id.desktop"
+grep -q "<binary>$program</binary>" "$metainfo" || fail "the metadata does not provide $program"
+
+# The installed tree as a software centre reads it.
+appstreamcli validate-tree --no-net --no-color "$prefix" || fail "appstreamcli validate-tree"
+echo "ok"

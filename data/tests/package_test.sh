@@ -1,0 +1,98 @@
+#!/bin/bash
+# The Debian package: its control fields, its Depends worked out from the
+# libraries the program links, and its files. It is then installed by dpkg
+# into a throwaway root, its dependencies checked against the versions this
+# machine has, and the desktop entry's Exec command started from there in a
+# real X window, which must carry the class the entry names and close
+# cleanly. Usage: package_test.sh CPACK BUILD_DIR APP_ID VERSION
+set -eu
+cpack=$1
+build=$2
+id=$3
+version=$4
+here=$(cd "$(dirname "$0")" && pwd)
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$cpack" --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 \
+    || { cat "$work/cpack.log" >&2; fail "cpack"; }
+arch=$(dpkg --print-architecture)
+deb=$work/out/tictactoe_${version}_${arch}.deb
+[ -f "$deb" ] || fail "no $(basename "$deb") among: $(ls "$work/out")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+for pair in Package=tictactoe "Version=$version" "Architecture=$arch" Section=games; do
+    [ "$(field "${pair%%=*}")" = "${pair#*=}" ] || fail "${pair%%=*}: '$(field "${pair%%=*}")', expected '${pair#*=}'"
+done
+field Maintainer | grep -Eq '^[^<]+ <[^@ ]+@[^> ]+>$' || fail "Maintainer: '$(field Maintainer)'"
+[ "$(field Description | wc -l)" -ge 2 ] || fail "no long description"
+depends=$(field Depends)
+echo "Depends: $depends"
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+    [[ ", $depends," == *", $lib (>= "*')'* ]] || fail "Depends lacks a versioned $lib"
+done
+[[ ", $depends," == *", fonts-liberation "* ]] || fail "Depends lacks the window's fonts"
+
+dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort >"$work/contents"
+cat >"$work/want" <<LIST
+./usr/bin/tictactoe
+./usr/share/applications/$id.desktop
+./usr/share/doc/tictactoe/LICENSE
+./usr/share/icons/hicolor/scalable/apps/$id.svg
+./usr/share/metainfo/$id.metainfo.xml
+LIST
+for size in 48 64 128 256; do
+    echo "./usr/share/icons/hicolor/${size}x${size}/apps/$id.png" >>"$work/want"
+done
+missing=$(sort "$work/want" | comm -23 - "$work/contents")
+[ -z "$missing" ] || fail "the package lacks: $missing"
+
+root=$work/root
+if [ "$(id -u)" -eq 0 ]; then
+    # A dpkg database that knows only the packages Depends names, as this
+    # machine has them, so dpkg itself judges whether they satisfy it.
+    admin=$root/var/lib/dpkg
+    mkdir -p "$admin/info" "$admin/updates" "$root/var/log"
+    : >"$admin/status"
+    for name in $(echo "$depends" | tr ',|' '\n\n' | awk '{print $1}' | sort -u); do
+        dpkg-query -s "$name" >/dev/null 2>&1 || continue
+        { dpkg-query -s "$name"; echo; } >>"$admin/status"
+        : >"$admin/info/$(dpkg-query -W -f='${binary:Package}' "$name").list"
+    done
+    dpkg --root="$root" -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -i"; }
+    cat "$work/dpkg.log"
+    [ "$(dpkg-query --root="$root" -W -f='${db:Status-Status}' tictactoe)" = installed ] \
+        || fail "dpkg does not list the package as installed"
+else
+    echo "not root: unpacking with dpkg -x in place of installing"
+    dpkg -x "$deb" "$root"
+fi
+file -b "$root/usr/bin/tictactoe" | grep -q ', stripped' || fail "the packaged program is not stripped"
+
+entry=$root/usr/share/applications/$id.desktop
+exec_line=$(sed -n 's/^Exec=//p' "$entry" | sed 's/ *%[fFuUick]//g')
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+export PATH="$root/usr/bin:$PATH"
+[ "$(command -v "${exec_line%% *}")" = "$root/usr/bin/tictactoe" ] || fail "Exec=$exec_line is not the installed program"
+
+. "$here/../../tests/xsession.sh"
+trap 'xsession_cleanup; rm -rf "$work"' EXIT
+# shellcheck disable=SC2086
+$exec_line >"$work/app.log" 2>&1 &
+XS_APP_PID=$!
+win=$(xsession_wait_window) || true
+[ -n "$win" ] || { cat "$work/app.log" >&2; fail "no window appeared"; }
+[ "$(xdotool getwindowpid "$win")" = "$XS_APP_PID" ] || fail "the window is not the started program's"
+class=$(xprop -id "$win" WM_CLASS)
+echo "$class"
+[[ "$class" == *"= \"$wm_class\", "* ]] || fail "the window's class is not StartupWMClass=$wm_class"
+
+wmctrl -i -c "$win"
+timeout 10 tail --pid="$XS_APP_PID" -f /dev/null || fail "the program did not exit"
+status=0
+wait "$XS_APP_PID" || status=$?
+XS_APP_PID=
+[ "$status" -eq 0 ] || { cat "$work/app.log" >&2; fail "exit status $status"; }
+echo "ok"
