@@ -1,10 +1,15 @@
 #include "TLabel.h"
 
+#include "TLabelAccessible.h"
+
+#include <QAccessible>
 #include <QMouseEvent>
 
 TLabel::TLabel(QWidget* parent)
     : QLabel(parent)
 {
+    // Before any label can be asked for its accessible interface.
+    InstallTLabelAccessibility();
 }
 
 void TLabel::setAutoSize(bool on)
@@ -15,11 +20,43 @@ void TLabel::setAutoSize(bool on)
     }
 }
 
+void TLabel::setCellRow(int row)
+{
+    if (row != cellRow_) {
+        cellRow_ = row;
+        announceNameChange();
+    }
+}
+
+void TLabel::setCellColumn(int column)
+{
+    if (column != cellColumn_) {
+        cellColumn_ = column;
+        announceNameChange();
+    }
+}
+
+void TLabel::announceNameChange()
+{
+    // As QLabel::setText does: an explicit accessible name hides the place.
+    if (accessibleName().isEmpty()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 void TLabel::setCaption(const QString& text)
 {
     setText(text);
     if (autoSize_) {
         adjustSize();
+    }
+}
+
+void TLabel::click()
+{
+    if (isEnabled()) {
+        emit clicked();
     }
 }
 
@@ -43,13 +80,13 @@ void TLabel::mousePressEvent(QMouseEvent* event)
 void TLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     // A release away from the label, or of another button, is no click.
-    const bool click = leftPressed_ && event->button() == Qt::LeftButton
+    const bool completed = leftPressed_ && event->button() == Qt::LeftButton
         && rect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton) {
         leftPressed_ = false;
     }
     QLabel::mouseReleaseEvent(event);
-    if (click && isEnabled()) {
-        emit clicked();
+    if (completed) {
+        click();
     }
 }

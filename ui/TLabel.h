@@ -6,9 +6,14 @@ class QMouseEvent;
 
 // A static text that also raises a click, once per completed left click
 // (press and release on the label), and that can size itself to its text.
+// A label placed on a board cell says so through cellRow and cellColumn
+// (counted from 1; 0 for any other label): assistive technology then sees
+// a button named after its place and mark.
 class TLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(bool autoSize READ autoSize WRITE setAutoSize)
+    Q_PROPERTY(int cellRow READ cellRow WRITE setCellRow)
+    Q_PROPERTY(int cellColumn READ cellColumn WRITE setCellColumn)
 
 public:
     explicit TLabel(QWidget* parent = nullptr);
@@ -16,8 +21,18 @@ public:
     [[nodiscard]] bool autoSize() const { return autoSize_; }
     void setAutoSize(bool on);
 
+    [[nodiscard]] int cellRow() const { return cellRow_; }
+    void setCellRow(int row);
+    [[nodiscard]] int cellColumn() const { return cellColumn_; }
+    void setCellColumn(int column);
+    [[nodiscard]] bool isCell() const { return cellRow_ > 0 && cellColumn_ > 0; }
+
     // Sets the text; an auto-sized label then takes the size of the new text.
     void setCaption(const QString& text);
+
+public slots:
+    // Clicks the label as a completed left click would: nothing when disabled.
+    void click();
 
 signals:
     void clicked();
@@ -28,6 +43,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void announceNameChange();
+
     bool autoSize_ = false;
     bool leftPressed_ = false;
+    int cellRow_ = 0;
+    int cellColumn_ = 0;
 };

@@ -1,0 +1,382 @@
+#include "ModalCloser.h"
+#include "Unit1.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QtTest/QTest>
+
+#include <memory>
+
+namespace {
+
+const QStringList CellNames{"r1c1", "r1c2", "r1c3", "r2c1", "r2c2", "r2c3", "r3c1", "r3c2", "r3c3"};
+const QStringList SumNames{"row1", "row2", "row3", "col1", "col2", "col3", "tlbrd", "bltrd"};
+
+// What a screen reader should say for each cell of a board written as nine
+// characters, row by row.
+QStringList SpokenBoard(const QString& board)
+{
+    QStringList names;
+    for (int i = 0; i < 9; ++i) {
+        const QChar mark = board.at(i);
+        names << QString("Row %1, column %2: %3")
+                     .arg(i / 3 + 1)
+                     .arg(i % 3 + 1)
+                     .arg(mark == ' ' ? QString("empty") : QString(mark));
+    }
+    return names;
+}
+
+QAccessibleInterface* Accessible(QObject* object)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    Q_ASSERT(iface != nullptr);
+    return iface;
+}
+
+QString Name(QObject* object) { return Accessible(object)->text(QAccessible::Name); }
+
+QStringList Actions(QObject* object)
+{
+    QAccessibleActionInterface* actions = Accessible(object)->actionInterface();
+    return actions != nullptr ? actions->actionNames() : QStringList{};
+}
+
+// Name changes as an assistive tool receives them, with the name it reads
+// back from the interface at that moment.
+struct Announcement {
+    QObject* object;
+    QString name;
+};
+QList<Announcement> Announcements;
+
+void RecordNameChange(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::NameChanged) {
+        QAccessibleInterface* iface = event->accessibleInterface();
+        Announcements.append({event->object(), iface != nullptr ? iface->text(QAccessible::Name)
+                                                                 : QString("<no interface>")});
+    }
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form_;
+
+    TLabel* label(const QString& name) const { return form_->findChild<TLabel*>(name); }
+
+    void makeForm()
+    {
+        form_ = std::make_unique<TForm1>();
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    }
+
+    void clickAt(QWidget* w)
+    {
+        QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {},
+                          w->mapTo(form_.get(), w->rect().center()));
+    }
+
+    void newGame() { clickAt(form_->Button1); }
+
+    // The press action as an assistive tool sends it, then the event loop
+    // turn in which the press takes effect.
+    void press(const QString& cellName)
+    {
+        QAccessibleActionInterface* actions = Accessible(label(cellName))->actionInterface();
+        QVERIFY(actions != nullptr);
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+    }
+
+    QStringList spokenCells() const
+    {
+        QStringList names;
+        for (const QString& c : CellNames) {
+            names << Name(label(c));
+        }
+        return names;
+    }
+
+    QString board() const
+    {
+        QString s;
+        for (const QString& c : CellNames) {
+            s += label(c)->text();
+        }
+        return s;
+    }
+
+    // Everything a move can change, for comparing two ways of playing.
+    QString snapshot() const
+    {
+        QStringList parts{board(), label("whosturn")->text()};
+        for (const QString& n : SumNames) {
+            parts << label(n)->text();
+        }
+        int enabled = 0;
+        for (const QString& c : CellNames) {
+            enabled += label(c)->isEnabled() ? 1 : 0;
+        }
+        parts << QString::number(enabled);
+        return parts.join('|');
+    }
+
+private slots:
+    void init()
+    {
+        Announcements.clear();
+        makeForm();
+    }
+
+    void cleanup() { form_.reset(); }
+
+    void cellsAreButtonsNamedByPlaceAndMark()
+    {
+        QCOMPARE(spokenCells(), SpokenBoard("XXXXXXXXX"));
+        for (const QString& c : CellNames) {
+            QAccessibleInterface* iface = Accessible(label(c));
+            QCOMPARE(iface->role(), QAccessible::Button);
+            QVERIFY(iface->state().disabled);
+            QVERIFY(!iface->state().focusable);
+        }
+
+        newGame();
+        QCOMPARE(spokenCells(), SpokenBoard("         "));
+        QVERIFY(!Accessible(label("r1c1"))->state().disabled);
+
+        for (const QString& move : QStringList{"r2c2", "r1c3", "r3c1"}) {
+            clickAt(label(move));
+        }
+        QCOMPARE(spokenCells(), SpokenBoard("  O X X  "));
+        QCOMPARE(Name(label("r1c3")), QString("Row 1, column 3: O"));
+
+        // The name follows the text however it is set.
+        label("r3c3")->setText("O");
+        QCOMPARE(Name(label("r3c3")), QString("Row 3, column 3: O"));
+        label("r3c3")->setText(" ");
+        QCOMPARE(Name(label("r3c3")), QString("Row 3, column 3: empty"));
+
+        // An explicit accessible name wins, as it does for any Qt control.
+        label("r3c3")->setAccessibleName("Corner");
+        QCOMPARE(Name(label("r3c3")), QString("Corner"));
+    }
+
+    void statusAndSumsReadAsTheirText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("whosturn") << "whosturn" << "";
+        QTest::newRow("row1") << "row1" << "Row 1";
+        QTest::newRow("row2") << "row2" << "Row 2";
+        QTest::newRow("row3") << "row3" << "Row 3";
+        QTest::newRow("col1") << "col1" << "Column 1";
+        QTest::newRow("col2") << "col2" << "Column 2";
+        QTest::newRow("col3") << "col3" << "Column 3";
+        QTest::newRow("tlbrd") << "tlbrd" << "Diagonal from top left";
+        QTest::newRow("bltrd") << "bltrd" << "Diagonal from bottom left";
+    }
+
+    void statusAndSumsReadAsTheirText()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        TLabel* l = label(name);
+        QAccessibleInterface* iface = Accessible(l);
+
+        // Presented as Qt presents a plain QLabel with the same text.
+        QLabel plain(l->text(), form_.get());
+        QAccessibleInterface* reference = Accessible(&plain);
+        QCOMPARE(iface->role(), QAccessible::StaticText);
+        QCOMPARE(iface->role(), reference->role());
+        QCOMPARE(iface->state().readOnly, reference->state().readOnly);
+        QCOMPARE(Actions(l), Actions(&plain));
+        QVERIFY(Actions(l).isEmpty());
+
+        QCOMPARE(iface->text(QAccessible::Name), l->text());
+        QCOMPARE(iface->text(QAccessible::Description), description);
+        newGame();
+        clickAt(label("r1c1"));
+        QVERIFY(l->text() != plain.text());
+        QCOMPARE(iface->text(QAccessible::Name), l->text());
+        QCOMPARE(iface->text(QAccessible::Description), description);
+    }
+
+    void pressActionPlaysLikeAClick()
+    {
+        // One game with a refused move, a win and a press on the locked
+        // board, played by mouse and then by press actions: each step must
+        // leave the same window behind.
+        const QStringList moves{"r1c1", "r2c1", "r1c1", "r1c2", "r2c2", "r1c3", "r3c3"};
+        QStringList byClick;
+        QStringList clickMessages;
+        {
+            ModalCloser messages;
+            newGame();
+            for (const QString& m : moves) {
+                clickAt(label(m));
+                byClick << snapshot();
+            }
+            for (const ModalCloser::Seen& s : messages.seen()) {
+                clickMessages << s.text;
+            }
+        }
+        QCOMPARE(board(), QString("XXXOO    "));
+        QCOMPARE(label("whosturn")->text(), QString("Player X won"));
+        QCOMPARE(clickMessages, QStringList{"You can't move here"});
+
+        form_.reset();
+        makeForm();
+        ModalCloser messages;
+        newGame();
+        for (qsizetype i = 0; i < moves.size(); ++i) {
+            const QString& m = moves.at(i);
+            const bool locked = i + 1 == moves.size();
+            QCOMPARE(Actions(label(m)),
+                     locked ? QStringList{} : QStringList{QAccessibleActionInterface::pressAction()});
+            if (locked) {
+                // Asked anyway, as a tool holding a stale action list might.
+                Accessible(label(m))->actionInterface()->doAction(
+                    QAccessibleActionInterface::pressAction());
+                QCoreApplication::processEvents();
+            } else {
+                press(m);
+            }
+            QCOMPARE(snapshot(), byClick.at(i));
+        }
+        QStringList pressMessages;
+        for (const ModalCloser::Seen& s : messages.seen()) {
+            pressMessages << s.text;
+        }
+        QCOMPARE(pressMessages, clickMessages);
+        QCOMPARE(spokenCells(), SpokenBoard("XXXOO    "));
+    }
+
+    void pressOnTakenCellBringsTheMessage()
+    {
+        newGame();
+        press("r2c2");
+        const QString before = snapshot();
+
+        ModalCloser messages;
+        QAccessibleActionInterface* actions = Accessible(label("r2c2"))->actionInterface();
+        QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        // The tool's request returns before the message runs its own loop.
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QTRY_COMPARE(messages.count(), 1);
+
+        const ModalCloser::Seen& m = messages.seen().first();
+        QCOMPARE(m.text, QString("You can't move here"));
+        QVERIFY(m.okButton);
+        QVERIFY(m.applicationModal);
+        QCOMPARE(snapshot(), before);
+        // Still O to move.
+        press("r1c1");
+        QCOMPARE(label("r1c1")->text(), QString("O"));
+    }
+
+    void disabledCellsOfferNoAction_data()
+    {
+        QTest::addColumn<QStringList>("moves");
+        QTest::addColumn<QString>("finalBoard");
+        QTest::newRow("before the first game") << QStringList{} << "XXXXXXXXX";
+        QTest::newRow("after X won") << QStringList{"r1c1", "r2c1", "r1c2", "r2c2", "r1c3"}
+                                     << "XXXOO    ";
+    }
+
+    void disabledCellsOfferNoAction()
+    {
+        QFETCH(QStringList, moves);
+        QFETCH(QString, finalBoard);
+        if (!moves.isEmpty()) {
+            newGame();
+            for (const QString& m : moves) {
+                press(m);
+            }
+        }
+        QCOMPARE(board(), finalBoard);
+        const QString before = snapshot();
+
+        ModalCloser messages;
+        for (const QString& c : CellNames) {
+            QAccessibleInterface* iface = Accessible(label(c));
+            QVERIFY(iface->state().disabled);
+            QVERIFY(iface->actionInterface()->actionNames().isEmpty());
+            iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        QTest::qWait(20);
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(spokenCells(), SpokenBoard(finalBoard));
+    }
+
+    // Needs a platform whose accessibility bridge is on; CTest runs it on a
+    // private X display with an AT-SPI bus (ui.accessibility.atspi).
+    void nameChangesAreAnnounced()
+    {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            QSKIP("the offscreen platform has no accessibility bridge");
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+        QAccessible::installUpdateHandler(&RecordNameChange);
+        const auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+
+        // Built while accessibility is on, so Qt asks for the cells'
+        // interfaces before setupUi has given them their places.
+        form_.reset();
+        makeForm();
+        QCOMPARE(spokenCells(), SpokenBoard("XXXXXXXXX"));
+
+        const auto namesAnnouncedFor = [](QObject* object) {
+            QStringList names;
+            for (const Announcement& a : std::as_const(Announcements)) {
+                if (a.object == object) {
+                    names << a.name;
+                }
+            }
+            return names;
+        };
+
+        Announcements.clear();
+        newGame();
+        const QStringList empty = SpokenBoard("         ");
+        for (int i = 0; i < 9; ++i) {
+            QCOMPARE(namesAnnouncedFor(label(CellNames.at(i))), QStringList{empty.at(i)});
+        }
+        QCOMPARE(namesAnnouncedFor(label("whosturn")), QStringList{"Player X's Turn"});
+
+        Announcements.clear();
+        press("r2c2");
+        for (const QString& c : CellNames) {
+            QCOMPARE(namesAnnouncedFor(label(c)),
+                     c == "r2c2" ? QStringList{"Row 2, column 2: X"} : QStringList{});
+        }
+        QCOMPARE(namesAnnouncedFor(label("whosturn")), QStringList{"Player O's Turn"});
+        const QStringList sums{"0", "4", "0", "0", "4", "0", "4", "4"};
+        for (int i = 0; i < SumNames.size(); ++i) {
+            QCOMPARE(namesAnnouncedFor(label(SumNames.at(i))), QStringList{sums.at(i)});
+        }
+
+        Announcements.clear();
+        press("r1c1");
+        QCOMPARE(namesAnnouncedFor(label("r1c1")), QStringList{"Row 1, column 1: O"});
+        // Sums that stay the same are not announced again.
+        QCOMPARE(namesAnnouncedFor(label("row3")), QStringList{});
+
+        // A cell moved to another place is renamed.
+        Announcements.clear();
+        label("r3c3")->setCellColumn(4);
+        QCOMPARE(namesAnnouncedFor(label("r3c3")), QStringList{"Row 3, column 4: empty"});
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
