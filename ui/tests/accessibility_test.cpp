@@ -28,11 +28,10 @@ QStringList SpokenBoard(const QString& board)
     return names;
 }
 
+// Every widget has one: Qt falls back to a generic widget interface.
 QAccessibleInterface* Accessible(QObject* object)
 {
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
-    Q_ASSERT(iface != nullptr);
-    return iface;
+    return QAccessible::queryAccessibleInterface(object);
 }
 
 QString Name(QObject* object) { return Accessible(object)->text(QAccessible::Name); }

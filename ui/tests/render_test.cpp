@@ -1,0 +1,349 @@
+#include "Unit1.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPalette>
+#include <QPixmap>
+#include <QStyle>
+#include <QtTest/QTest>
+
+#include <cmath>
+#include <memory>
+
+// What the window looks like on screen, drawn at the device pixel ratio the
+// environment asks for (CTest runs this at QT_SCALE_FACTOR 1 and 2) and
+// under light and dark desktop palettes.
+
+namespace {
+
+// The scale the run was started with; the grab must come out at it.
+int ExpectedScale()
+{
+    bool ok = false;
+    const int scale = qEnvironmentVariableIntValue("QT_SCALE_FACTOR", &ok);
+    return ok ? scale : 1;
+}
+
+// WCAG relative luminance and contrast ratio.
+double Luminance(QColor c)
+{
+    const auto channel = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(QColor a, QColor b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QString Hex(QColor c) { return c.name(); }
+
+int Distance(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
+        + std::abs(a.blue() - b.blue());
+}
+
+// A dark desktop theme: light text on dark faces, greyed text when disabled.
+QPalette DarkPalette()
+{
+    QPalette p;
+    const QColor window(0x2b, 0x2b, 0x2b);
+    const QColor button(0x3c, 0x3c, 0x3c);
+    const QColor text(0xee, 0xee, 0xee);
+    const QColor greyed(0x80, 0x80, 0x80);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool off = g == QPalette::Disabled;
+        p.setColor(g, QPalette::Window, window);
+        p.setColor(g, QPalette::WindowText, off ? greyed : text);
+        p.setColor(g, QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+        p.setColor(g, QPalette::AlternateBase, window);
+        p.setColor(g, QPalette::Text, off ? greyed : text);
+        p.setColor(g, QPalette::Button, button);
+        p.setColor(g, QPalette::ButtonText, off ? greyed : text);
+        p.setColor(g, QPalette::BrightText, Qt::white);
+        p.setColor(g, QPalette::Light, button.lighter(150));
+        p.setColor(g, QPalette::Midlight, button.lighter(125));
+        p.setColor(g, QPalette::Mid, button.darker(130));
+        p.setColor(g, QPalette::Dark, button.darker(160));
+        p.setColor(g, QPalette::Shadow, Qt::black);
+        p.setColor(g, QPalette::Highlight, off ? QColor(0x50, 0x50, 0x50) : QColor(0x2f, 0x65, 0xca));
+        p.setColor(g, QPalette::HighlightedText, off ? greyed : QColor(Qt::white));
+        p.setColor(g, QPalette::ToolTipBase, window);
+        p.setColor(g, QPalette::ToolTipText, text);
+        p.setColor(g, QPalette::PlaceholderText, greyed);
+    }
+    return p;
+}
+
+} // namespace
+
+class RenderTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form_;
+    QPalette desktopPalette_;
+    int scale_ = 1;
+
+    TLabel* label(const QString& name) const { return form_->findChild<TLabel*>(name); }
+
+    void clickAt(QWidget* w)
+    {
+        QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {},
+                          w->mapTo(form_.get(), w->rect().center()));
+    }
+
+    QImage grab() const
+    {
+        return form_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The part of a grab that shows a control, in device pixels.
+    QRect deviceRect(QWidget* w) const
+    {
+        const QRect r(w->mapTo(form_.get(), QPoint(0, 0)), w->size());
+        return {r.topLeft() * scale_, r.size() * scale_};
+    }
+
+    // The pixel of an area that stands out most from its background (by
+    // default the colour at its top left corner), i.e. the core of its text.
+    static QColor InkIn(const QImage& image, const QRect& area, QColor background = {})
+    {
+        if (!background.isValid()) {
+            background = image.pixelColor(area.topLeft());
+        }
+        QColor ink = background;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (Distance(c, background) > Distance(ink, background)) {
+                    ink = c;
+                }
+            }
+        }
+        return ink;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        scale_ = ExpectedScale();
+        desktopPalette_ = QApplication::palette();
+    }
+
+    void init()
+    {
+        form_ = std::make_unique<TForm1>();
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    }
+
+    void cleanup()
+    {
+        form_.reset();
+        QApplication::setPalette(desktopPalette_);
+    }
+
+    void windowScalesAsOne()
+    {
+        const QPixmap pixmap = form_->grab();
+        QCOMPARE(pixmap.devicePixelRatio(), qreal(scale_));
+        QCOMPARE(pixmap.size(), form_->size() * scale_);
+
+        // Layout and fonts stay in the design's logical pixels.
+        QCOMPARE(form_->frameGeometry(), QRect(171, 133, 562, 480));
+        const QList<std::pair<QString, QRect>> design{
+            {"whosturn", {144, 16, 249, 33}}, {"Shape1", {216, 72, 9, 273}},
+            {"Shape2", {304, 72, 9, 273}},    {"Shape3", {136, 160, 265, 9}},
+            {"Shape4", {136, 256, 265, 9}},   {"r1c1", {144, 80, 65, 73}},
+            {"r2c2", {232, 176, 65, 73}},     {"r3c3", {320, 272, 65, 73}},
+            {"Button1", {112, 368, 137, 57}}, {"Button2", {280, 368, 137, 57}}};
+        for (const auto& [name, rect] : design) {
+            QCOMPARE(form_->findChild<QWidget*>(name)->geometry(), rect);
+        }
+        QCOMPARE(label("row1")->pos(), QPoint(400, 104));
+        QCOMPARE(label("bltrd")->pos(), QPoint(104, 344));
+        QCOMPARE(QFontInfo(label("r1c1")->font()).pixelSize(), 64);
+        QCOMPARE(QFontInfo(label("whosturn")->font()).pixelSize(), 19);
+        QCOMPARE(QFontInfo(form_->font()).pixelSize(), 11);
+    }
+
+    void barsLandOnDevicePixels_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("Shape1") << "Shape1" << QRect(216, 72, 9, 273);
+        QTest::newRow("Shape2") << "Shape2" << QRect(304, 72, 9, 273);
+        QTest::newRow("Shape3") << "Shape3" << QRect(136, 160, 265, 9);
+        QTest::newRow("Shape4") << "Shape4" << QRect(136, 256, 265, 9);
+    }
+
+    void barsLandOnDevicePixels()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, rect);
+        const QImage image = grab();
+        const QColor window = form_->palette().color(QPalette::Window);
+        const int s = scale_;
+        const QRect bar(rect.topLeft() * s, rect.size() * s);
+
+        // The bars cross; where another bar lies over or under this one's
+        // pixels, those pixels are that bar's business.
+        QList<QRect> others;
+        for (const QString& shape : QStringList{"Shape1", "Shape2", "Shape3", "Shape4"}) {
+            if (shape != name) {
+                QWidget* w = form_->findChild<QWidget*>(shape);
+                others << QRect(w->pos() * s, w->size() * s);
+            }
+        }
+        const auto covered = [&](QPoint p) {
+            return std::any_of(others.begin(), others.end(), [p](const QRect& r) { return r.contains(p); });
+        };
+        const bool isLower = name == "Shape1" || name == "Shape2";
+
+        int checked = 0;
+        for (int y = bar.top() - 1; y <= bar.bottom() + 1; ++y) {
+            for (int x = bar.left() - 1; x <= bar.right() + 1; ++x) {
+                const QPoint p(x, y);
+                const bool inside = bar.contains(p);
+                // The vertical bars were made first and lie under the others.
+                if (covered(p) && (!inside || isLower)) {
+                    continue;
+                }
+                QColor expected = window;
+                if (inside) {
+                    const bool outline = x < bar.left() + s || x > bar.right() - s
+                        || y < bar.top() + s || y > bar.bottom() - s;
+                    expected = outline ? QColor(Qt::black) : QColor(Qt::white);
+                }
+                const QColor actual = image.pixelColor(p);
+                QVERIFY2(actual == expected,
+                         qPrintable(QString("device pixel %1,%2 is %3, expected %4")
+                                        .arg(x).arg(y).arg(Hex(actual), Hex(expected))));
+                ++checked;
+            }
+        }
+        QVERIFY(checked > bar.width() * bar.height() / 2);
+    }
+
+    void cellTextDrawnAtDeviceResolution()
+    {
+        clickAt(form_->Button1);
+        clickAt(label("r2c2"));
+        TLabel* cell = label("r2c2");
+        QCOMPARE(cell->text(), QString("X"));
+        const QImage image = grab();
+        const QRect area = deviceRect(cell);
+        const QColor background = image.pixelColor(area.topLeft());
+
+        QRect ink;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (Distance(image.pixelColor(x, y), background) > 60) {
+                    ink |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        // The glyph is as big, in device pixels, as its logical outline times
+        // the scale (within hinting), so text scales with the window.
+        const QRect outline = QFontMetrics(cell->font()).tightBoundingRect("X");
+        QVERIFY2(std::abs(ink.width() - outline.width() * scale_) <= 2 * scale_
+                     && std::abs(ink.height() - outline.height() * scale_) <= 2 * scale_,
+                 qPrintable(QString("ink %1x%2, logical outline %3x%4")
+                                .arg(ink.width()).arg(ink.height())
+                                .arg(outline.width()).arg(outline.height())));
+
+        // And it is drawn at that resolution, not enlarged from a smaller
+        // picture: its edges change within blocks of scale x scale pixels.
+        if (scale_ > 1) {
+            int splitBlocks = 0;
+            for (int y = ink.top() - ink.top() % scale_; y + scale_ <= ink.bottom(); y += scale_) {
+                for (int x = ink.left() - ink.left() % scale_; x + scale_ <= ink.right(); x += scale_) {
+                    const QRgb first = image.pixel(x, y);
+                    bool split = false;
+                    for (int dy = 0; dy < scale_ && !split; ++dy) {
+                        for (int dx = 0; dx < scale_ && !split; ++dx) {
+                            split = image.pixel(x + dx, y + dy) != first;
+                        }
+                    }
+                    splitBlocks += split ? 1 : 0;
+                }
+            }
+            QVERIFY2(splitBlocks > 50, qPrintable(QString("%1 split blocks").arg(splitBlocks)));
+        }
+    }
+
+    void desktopPaletteAndLegibleText_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void desktopPaletteAndLegibleText()
+    {
+        QFETCH(bool, dark);
+        // Switched while the window is up, as a desktop theme change arrives.
+        const QPalette palette = dark ? DarkPalette() : QApplication::style()->standardPalette();
+        QApplication::setPalette(palette);
+        const QColor window = palette.color(QPalette::Window);
+        // The change reaches the widgets through posted events.
+        QTRY_COMPARE(label("r1c1")->palette().color(QPalette::Window), window);
+        QCOMPARE(Luminance(window) < 0.2, dark);
+
+        // At start-up: the greyed cells.
+        QImage image = grab();
+        QCOMPARE(image.pixelColor(5 * scale_, 5 * scale_), window);
+        QCOMPARE(image.pixelColor(deviceRect(label("r1c1")).topLeft()), window);
+        const QColor greyed = InkIn(image, deviceRect(label("r1c1")));
+        QVERIFY2(Distance(greyed, palette.color(QPalette::Disabled, QPalette::WindowText)) <= 6,
+                 qPrintable(Hex(greyed)));
+        const double greyedContrast = Contrast(greyed, window);
+        qInfo("%s: disabled cell text %s on %s, contrast %.2f", dark ? "dark" : "light",
+              qPrintable(Hex(greyed)), qPrintable(Hex(window)), greyedContrast);
+        QVERIFY2(greyedContrast > 1.5, qPrintable(QString::number(greyedContrast)));
+
+        // In play: a mark, the status line and a sum.
+        clickAt(form_->Button1);
+        clickAt(label("r2c2"));
+        image = grab();
+        const QColor text = palette.color(QPalette::Active, QPalette::WindowText);
+        for (const QString& name : QStringList{"r2c2", "whosturn", "row2"}) {
+            const QRect area = deviceRect(label(name));
+            QCOMPARE(image.pixelColor(area.topLeft()), window);
+            const QColor ink = InkIn(image, area);
+            const double contrast = Contrast(ink, window);
+            qInfo("%s: %s text %s (palette %s), contrast %.2f", dark ? "dark" : "light",
+                  qPrintable(name), qPrintable(Hex(ink)), qPrintable(Hex(text)), contrast);
+            QVERIFY2(contrast >= 4.5, qPrintable(QString("%1: %2").arg(name).arg(contrast)));
+        }
+        QVERIFY(Distance(InkIn(image, deviceRect(label("r2c2"))), text) <= 6);
+
+        // The bars keep their own colours in any theme.
+        const QRect bar = deviceRect(form_->Shape1);
+        QCOMPARE(image.pixelColor(bar.topLeft() + QPoint(0, 20 * scale_)), QColor(Qt::black));
+        QCOMPARE(image.pixelColor(bar.center()), QColor(Qt::white));
+
+        // The buttons' faces take the palette's button colour, as the style
+        // shades it, and their labels stay legible on them.
+        const int s = scale_;
+        const QRect buttonArea = deviceRect(form_->Button2);
+        const QColor face = image.pixelColor(buttonArea.topLeft() + QPoint(8, 28) * s);
+        const QColor button = palette.color(QPalette::Button);
+        const QColor caption = InkIn(image, buttonArea.adjusted(8 * s, 8 * s, -8 * s, -8 * s), face);
+        qInfo("%s: button face %s (palette %s), caption %s, contrast %.2f", dark ? "dark" : "light",
+              qPrintable(Hex(face)), qPrintable(Hex(button)), qPrintable(Hex(caption)),
+              Contrast(caption, face));
+        QVERIFY(Contrast(face, button) < 1.5);
+        QVERIFY(Contrast(caption, face) >= 4.5);
+    }
+};
+
+QTEST_MAIN(RenderTest)
+#include "render_test.moc"
