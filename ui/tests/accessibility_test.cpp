@@ -115,16 +115,16 @@ private:
     // Everything a move can change, for comparing two ways of playing.
     QString snapshot() const
     {
-        QStringList parts{board(), label("whosturn")->text()};
+        QStringList fields{board(), label("whosturn")->text()};
         for (const QString& n : SumNames) {
-            parts << label(n)->text();
+            fields << label(n)->text();
         }
         int enabled = 0;
         for (const QString& c : CellNames) {
             enabled += label(c)->isEnabled() ? 1 : 0;
         }
-        parts << QString::number(enabled);
-        return parts.join('|');
+        fields << QString::number(enabled);
+        return fields.join('|');
     }
 
 private slots:
