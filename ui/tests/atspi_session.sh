@@ -12,6 +12,8 @@ export XDG_RUNTIME_DIR="$XS_TMP/runtime" XDG_CACHE_HOME="$XS_TMP/cache" \
        XDG_CONFIG_HOME="$XS_TMP/config" XDG_DATA_HOME="$XS_TMP/data"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export GSETTINGS_BACKEND=memory
+# The test's own bus, never one the caller's desktop announces.
+unset AT_SPI_BUS_ADDRESS
 # Stands in for the screen reader's switch: Qt's bridge turns on when the bus
 # says a reader is running, or always with this.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
