@@ -1,0 +1,919 @@
+// A long seeded stream of everything a player can do to the window, checked
+// after every step against a model of the game written here from the rules
+// alone. TICTACTOE_STORM_SEED and TICTACTOE_STORM_EVENTS replay a run.
+
+#include "GameRules.h"
+#include "ModalCloser.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest/QTest>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr std::uint64_t DefaultSeed = 20240611;
+constexpr int DefaultEvents = 5000;
+constexpr std::size_t HistoryLength = 16;
+
+// ---------------------------------------------------------------------------
+// The model. It shares nothing with the game library: its own board, its own
+// sums worked out from where each line runs, its own idea of what the window
+// shows.
+
+enum class Mark { None, X, O };
+
+int Value(Mark m)
+{
+    switch (m) {
+    case Mark::X: return 4;
+    case Mark::O: return -3;
+    case Mark::None: return 0;
+    }
+    return 0;
+}
+
+QString Face(Mark m)
+{
+    switch (m) {
+    case Mark::X: return QStringLiteral("X");
+    case Mark::O: return QStringLiteral("O");
+    case Mark::None: return QStringLiteral(" ");
+    }
+    return {};
+}
+
+constexpr int CellCount = 9;
+
+// Row-major, r1c1 first.
+const std::array<QString, CellCount> CellNames{"r1c1", "r1c2", "r1c3", "r2c1", "r2c2",
+                                               "r2c3", "r3c1", "r3c2", "r3c3"};
+
+enum class Run { Row, Column, Falling, Rising };
+
+struct SumLabel {
+    const char* name;
+    const char* designText;
+    Run run;
+    int index; // the row or column; unused for the diagonals
+};
+
+// As the form lists them, which is not the order the rules keep their lines in.
+constexpr std::array<SumLabel, 8> SumLabels{{
+    {"row1", "Row1", Run::Row, 1},
+    {"row2", "row2", Run::Row, 2},
+    {"row3", "row3", Run::Row, 3},
+    {"tlbrd", "tlbrdiagonal", Run::Falling, 0},
+    {"col3", "col3", Run::Column, 3},
+    {"col2", "col2", Run::Column, 2},
+    {"col1", "col1", Run::Column, 1},
+    {"bltrd", "bltrdiagonal", Run::Rising, 0},
+}};
+
+bool OnLine(const SumLabel& label, int row, int col)
+{
+    switch (label.run) {
+    case Run::Row: return row == label.index;
+    case Run::Column: return col == label.index;
+    case Run::Falling: return row == col;
+    case Run::Rising: return row + col == 4;
+    }
+    return false;
+}
+
+struct Rules {
+    std::array<Mark, CellCount> board{};
+    bool xToMove = false; // as the program starts, before any new game
+
+    Mark& at(int row, int col) { return board.at(static_cast<std::size_t>((row - 1) * 3 + col - 1)); }
+    Mark at(int row, int col) const { return board.at(static_cast<std::size_t>((row - 1) * 3 + col - 1)); }
+
+    int sum(const SumLabel& label) const
+    {
+        int s = 0;
+        for (int row = 1; row <= 3; ++row) {
+            for (int col = 1; col <= 3; ++col) {
+                if (OnLine(label, row, col)) {
+                    s += Value(at(row, col));
+                }
+            }
+        }
+        return s;
+    }
+
+    bool hasLine(Mark m) const
+    {
+        for (const SumLabel& label : SumLabels) {
+            int count = 0;
+            for (int row = 1; row <= 3; ++row) {
+                for (int col = 1; col <= 3; ++col) {
+                    count += OnLine(label, row, col) && at(row, col) == m ? 1 : 0;
+                }
+            }
+            if (count == 3) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool full() const
+    {
+        for (Mark m : board) {
+            if (m == Mark::None) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+enum Button { NewGameButton = 0, CloseButton = 1 };
+
+QString ButtonName(int b) { return b == NewGameButton ? "Start new Game" : "Close"; }
+
+const QSize DesignSize(562, 480);
+
+// Everything a player can read off the window, plus where the keyboard goes.
+struct Screen {
+    std::array<QString, CellCount> cells;
+    std::array<bool, CellCount> enabled{};
+    QString status;
+    std::array<QString, SumLabels.size()> sums;
+    bool visible = true;
+    int focus = NewGameButton; // -1: neither button
+    QSize size;
+};
+
+// The offscreen platform warns on every fixed-size dialog, that is on every
+// refusal; thousands of those would bury anything worth reading.
+QtMessageHandler PreviousHandler = nullptr;
+
+void DropOffscreenNoise(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text.contains("does not support propagateSizeHints")) {
+        return;
+    }
+    PreviousHandler(type, context, text);
+}
+
+QString Quoted(const QString& s) { return '"' + s + '"'; }
+
+QString Differences(const Screen& want, const Screen& got)
+{
+    QStringList d;
+    const auto yesNo = [](bool b) { return QString(b ? "yes" : "no"); };
+    if (want.visible != got.visible) {
+        d << QString("window visible: model %1, window %2").arg(yesNo(want.visible), yesNo(got.visible));
+    }
+    for (std::size_t i = 0; i < want.cells.size(); ++i) {
+        if (want.cells.at(i) != got.cells.at(i)) {
+            d << QString("%1 text: model %2, window %3")
+                     .arg(CellNames.at(i), Quoted(want.cells.at(i)), Quoted(got.cells.at(i)));
+        }
+    }
+    // Cells are locked and unlocked together, so one line says it when all differ.
+    std::array<bool, CellCount> flipped{};
+    std::transform(want.enabled.begin(), want.enabled.end(), got.enabled.begin(), flipped.begin(),
+                   std::not_equal_to<>());
+    const bool allFlipped = std::all_of(flipped.begin(), flipped.end(), [](bool f) { return f; });
+    const bool allSame = std::all_of(want.enabled.begin(), want.enabled.end(),
+                                     [&](bool e) { return e == want.enabled.front(); });
+    if (allFlipped && allSame) {
+        d << QString("all nine cells enabled: model %1, window %2")
+                 .arg(yesNo(want.enabled.front()), yesNo(got.enabled.front()));
+    } else {
+        for (std::size_t i = 0; i < want.enabled.size(); ++i) {
+            if (flipped.at(i)) {
+                d << QString("%1 enabled: model %2, window %3")
+                         .arg(CellNames.at(i), yesNo(want.enabled.at(i)), yesNo(got.enabled.at(i)));
+            }
+        }
+    }
+    if (want.status != got.status) {
+        d << QString("whosturn: model %1, window %2").arg(Quoted(want.status), Quoted(got.status));
+    }
+    for (std::size_t i = 0; i < want.sums.size(); ++i) {
+        if (want.sums.at(i) != got.sums.at(i)) {
+            d << QString("%1: model %2, window %3")
+                     .arg(SumLabels.at(i).name, Quoted(want.sums.at(i)), Quoted(got.sums.at(i)));
+        }
+    }
+    const auto focusName = [](int f) { return f < 0 ? QString("neither button") : ButtonName(f); };
+    if (want.focus != got.focus) {
+        d << QString("focus: model %1, window %2").arg(focusName(want.focus), focusName(got.focus));
+    }
+    if (want.size != got.size) {
+        d << QString("size: model %1x%2, window %3x%4")
+                 .arg(want.size.width())
+                 .arg(want.size.height())
+                 .arg(got.size.width())
+                 .arg(got.size.height());
+    }
+    return d.join("\n  ");
+}
+
+// Where the player aims; the form's own geometry is not consulted, so a
+// control that moved would be missed like a player would miss it.
+enum Target { FirstCell = 0, NewGameTarget = CellCount, CloseTarget, Elsewhere, TargetCount };
+
+QRect CellRect(int i) { return {144 + 88 * (i % 3), 80 + 96 * (i / 3), 65, 73}; }
+
+QRect TargetRect(int t)
+{
+    if (t < CellCount) {
+        return CellRect(t);
+    }
+    if (t == NewGameTarget) {
+        return {112, 368, 137, 57};
+    }
+    if (t == CloseTarget) {
+        return {280, 368, 137, 57};
+    }
+    return {};
+}
+
+QString TargetName(int t)
+{
+    if (t < CellCount) {
+        return CellNames.at(static_cast<std::size_t>(t));
+    }
+    if (t == Elsewhere) {
+        return "elsewhere";
+    }
+    return ButtonName(t == NewGameTarget ? NewGameButton : CloseButton);
+}
+
+class Model {
+public:
+    Rules rules;
+    Screen screen;
+
+    // A new window starts from the form's design, whatever the rules hold.
+    // Its outer size is the design's; the frame is the window system's.
+    void openWindow(const QMargins& frame)
+    {
+        for (std::size_t i = 0; i < CellCount; ++i) {
+            screen.cells.at(i) = "X";
+            screen.enabled.at(i) = false;
+        }
+        screen.status = "whosturn";
+        for (std::size_t i = 0; i < SumLabels.size(); ++i) {
+            screen.sums.at(i) = SumLabels.at(i).designText;
+        }
+        screen.visible = true;
+        screen.focus = NewGameButton;
+        screen.size = DesignSize.shrunkBy(frame);
+    }
+
+    // What a completed left click on a target does; returns the message it
+    // raises, if any, and adds a word on what happened to `note`.
+    QStringList click(int target, QString& note)
+    {
+        if (target < CellCount) {
+            return clickCell(target, note);
+        }
+        if (target == NewGameTarget) {
+            newGame();
+            note += " new game;";
+        } else if (target == CloseTarget) {
+            screen.visible = false;
+            note += " closed;";
+        }
+        return {};
+    }
+
+    void press(int target)
+    {
+        // A button takes the focus when pressed, by any mouse button.
+        if (target == NewGameTarget) {
+            screen.focus = NewGameButton;
+        } else if (target == CloseTarget) {
+            screen.focus = CloseButton;
+        }
+    }
+
+    void newGame()
+    {
+        rules.board = {};
+        rules.xToMove = true;
+        screen.enabled.fill(true);
+        showBoard();
+    }
+
+    enum class Phase { Idle, Playing, Won, Full };
+
+    Phase phase() const
+    {
+        if (screen.status == "whosturn") {
+            return Phase::Idle;
+        }
+        if (screen.status.endsWith("won")) {
+            return Phase::Won;
+        }
+        return rules.full() ? Phase::Full : Phase::Playing;
+    }
+
+private:
+    void showBoard()
+    {
+        for (int row = 1; row <= 3; ++row) {
+            for (int col = 1; col <= 3; ++col) {
+                screen.cells.at(static_cast<std::size_t>((row - 1) * 3 + col - 1)) = Face(rules.at(row, col));
+            }
+        }
+        screen.status = rules.xToMove ? "Player X's Turn" : "Player O's Turn";
+    }
+
+    QStringList clickCell(int i, QString& note)
+    {
+        if (!screen.enabled.at(static_cast<std::size_t>(i))) {
+            note += " ignored;";
+            return {};
+        }
+        Mark& cell = rules.board.at(static_cast<std::size_t>(i));
+        if (cell != Mark::None) {
+            note += " refused;";
+            return {"You can't move here"};
+        }
+        cell = rules.xToMove ? Mark::X : Mark::O;
+        note += rules.xToMove ? " X placed;" : " O placed;";
+        rules.xToMove = !rules.xToMove;
+        showBoard();
+        for (std::size_t l = 0; l < SumLabels.size(); ++l) {
+            screen.sums.at(l) = QString::number(rules.sum(SumLabels.at(l)));
+        }
+        // X is looked at first, so O's line would have the last word.
+        if (rules.hasLine(Mark::X)) {
+            screen.status = "Player X won";
+            screen.enabled.fill(false);
+            note += " X won;";
+        }
+        if (rules.hasLine(Mark::O)) {
+            screen.status = "Player O won";
+            screen.enabled.fill(false);
+            note += " O won;";
+        }
+        if (rules.full() && screen.enabled.front()) {
+            note += " board full;";
+        }
+        return {};
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The player's actions.
+
+struct Event {
+    enum class Kind { Click, DoubleClick, Drag, OtherButton, Key, Resize };
+    Kind kind = Kind::Click;
+    int target = Elsewhere;
+    int releaseTarget = Elsewhere;
+    QPoint at;
+    QPoint releaseAt;
+    Qt::MouseButton button = Qt::LeftButton;
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers;
+    QSize size;
+
+    QString describe() const
+    {
+        const auto where = [](int t, QPoint p) {
+            return QString("%1 at %2,%3").arg(TargetName(t)).arg(p.x()).arg(p.y());
+        };
+        switch (kind) {
+        case Kind::Click: return "click " + where(target, at);
+        case Kind::DoubleClick: return "double-click " + where(target, at);
+        case Kind::Drag:
+            return "press " + where(target, at) + ", release " + where(releaseTarget, releaseAt);
+        case Kind::OtherButton:
+            return QString(button == Qt::RightButton ? "right" : "middle") + " click " + where(target, at);
+        case Kind::Key:
+            return "key " + QKeySequence(static_cast<int>(key) | static_cast<int>(modifiers)).toString();
+        case Kind::Resize: return QString("resize to %1x%2").arg(size.width()).arg(size.height());
+        }
+        return {};
+    }
+};
+
+} // namespace
+
+class StormTest : public QObject {
+    Q_OBJECT
+
+private:
+    struct Controls {
+        std::array<TLabel*, CellCount> cells{};
+        TLabel* status = nullptr;
+        std::array<TLabel*, SumLabels.size()> sums{};
+        std::array<QPushButton*, 2> buttons{};
+    };
+
+    std::uint64_t seed_ = DefaultSeed;
+    int events_ = DefaultEvents;
+    std::mt19937_64 rng_;
+    std::unique_ptr<TForm1> form_;
+    Controls controls_;
+    Model model_;
+    ModalCloser* closer_ = nullptr;
+    QTimer nestedWatch_;
+
+    int index_ = 0;
+    std::deque<QString> history_;
+    QString failure_;
+    QStringList failureDetail_;
+    int failedAt_ = 0;
+    bool whileOpen_ = false;
+    QWidget* openMessage_ = nullptr;
+    QStringList nestedMessages_;
+
+    struct Tally {
+        std::array<int, 4> cellClicks{}; // by Model::Phase
+        int xWins = 0;
+        int oWins = 0;
+        int fullBoards = 0;
+        int messages = 0;
+        int blockedInputs = 0;
+        int closes = 0;
+        int resizes = 0;
+    } tally_;
+
+    // Good for any n the run uses, and the same on every standard library.
+    int pick(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
+
+    QPoint pointIn(const QRect& r) { return {r.x() + pick(r.width()), r.y() + pick(r.height())}; }
+
+    QRect visibleArea() const { return {QPoint(0, 0), model_.screen.size}; }
+
+    // The sum labels lie above the cells, and bltrd, sized to its text, can
+    // cover the bottom pixel row of r3c1: a click there is the label's.
+    bool underSumLabel(QPoint p) const
+    {
+        return std::any_of(controls_.sums.begin(), controls_.sums.end(),
+                           [p](const TLabel* l) { return l->geometry().contains(p); });
+    }
+
+    // A point of the target the player can see, if any of it is in the window.
+    bool aim(int target, QPoint& p)
+    {
+        const QRect area = visibleArea();
+        if (target != Elsewhere) {
+            const QRect r = TargetRect(target).intersected(area);
+            for (int attempt = 0; attempt < 16 && !r.isEmpty(); ++attempt) {
+                p = pointIn(r);
+                if (!underSumLabel(p)) {
+                    return true;
+                }
+            }
+            return false;
+        }
+        for (int attempt = 0; attempt < 64; ++attempt) {
+            p = pointIn(area);
+            bool onControl = false;
+            for (int t = 0; t < Elsewhere; ++t) {
+                onControl = onControl || TargetRect(t).contains(p);
+            }
+            if (!onControl) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    int pickCell()
+    {
+        // While a game is open, mostly aim at free cells so games get finished.
+        if (model_.phase() == Model::Phase::Playing && pick(100) < 80) {
+            std::array<int, CellCount> free{};
+            int n = 0;
+            for (int i = 0; i < CellCount; ++i) {
+                if (model_.rules.board.at(static_cast<std::size_t>(i)) == Mark::None) {
+                    free.at(static_cast<std::size_t>(n++)) = i;
+                }
+            }
+            return free.at(static_cast<std::size_t>(pick(n)));
+        }
+        return pick(CellCount);
+    }
+
+    Event draw()
+    {
+        for (;;) {
+            Event e;
+            // Per mille; Close is rare so that games get played out between closes.
+            const int roll = pick(1000);
+            if (roll < 580) {
+                e.target = pickCell();
+            } else if (roll < 610) {
+                // Close is left out: its second click would land on no window.
+                e.kind = Event::Kind::DoubleClick;
+                const int t = pick(CellCount + 2);
+                e.target = t < CellCount ? t : (t == CellCount ? NewGameTarget : Elsewhere);
+            } else if (roll < 660) {
+                e.target = NewGameTarget;
+            } else if (roll < 666) {
+                e.target = CloseTarget;
+            } else if (roll < 696) {
+                e.target = Elsewhere;
+            } else if (roll < 776) {
+                e.kind = Event::Kind::Drag;
+                e.target = pick(TargetCount);
+                // Now and then back onto the same control, which is a click.
+                e.releaseTarget = pick(4) == 0 ? e.target : (e.target + 1 + pick(TargetCount - 1)) % TargetCount;
+            } else if (roll < 816) {
+                e.kind = Event::Kind::OtherButton;
+                e.target = pick(TargetCount);
+                e.button = pick(2) == 0 ? Qt::RightButton : Qt::MiddleButton;
+            } else if (roll < 856) {
+                e.kind = Event::Kind::Key;
+                const std::array<Qt::Key, 3> keys{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space};
+                e.key = keys.at(static_cast<std::size_t>(pick(3)));
+            } else if (roll < 906) {
+                e.kind = Event::Kind::Key;
+                e.key = Qt::Key_Tab;
+                e.modifiers = pick(3) == 0 ? Qt::ShiftModifier : Qt::NoModifier;
+            } else if (roll < 936) {
+                e.kind = Event::Kind::Key;
+                e.key = pick(2) == 0 ? Qt::Key_Escape : Qt::Key_X;
+            } else {
+                e.kind = Event::Kind::Resize;
+                e.size = pick(3) == 0 ? DesignSize : QSize(150 + pick(650), 120 + pick(580));
+            }
+            if (e.kind == Event::Kind::Key || e.kind == Event::Kind::Resize) {
+                return e;
+            }
+            if (!aim(e.target, e.at)) {
+                continue;
+            }
+            if (e.kind == Event::Kind::Drag) {
+                if (!aim(e.releaseTarget, e.releaseAt) || e.releaseAt == e.at) {
+                    continue;
+                }
+            }
+            return e;
+        }
+    }
+
+    // The player's input goes to the window system's window, so it is routed,
+    // hit-tested and held back by a modal message like real input.
+    void send(const Event& e)
+    {
+        QWindow* win = form_->windowHandle();
+        switch (e.kind) {
+        case Event::Kind::Click: QTest::mouseClick(win, Qt::LeftButton, {}, e.at); break;
+        case Event::Kind::DoubleClick: QTest::mouseDClick(win, Qt::LeftButton, {}, e.at); break;
+        case Event::Kind::Drag:
+            QTest::mousePress(win, Qt::LeftButton, {}, e.at);
+            QTest::mouseMove(win, e.releaseAt);
+            QTest::mouseRelease(win, Qt::LeftButton, {}, e.releaseAt);
+            break;
+        case Event::Kind::OtherButton: QTest::mouseClick(win, e.button, {}, e.at); break;
+        case Event::Kind::Key: QTest::keyClick(win, e.key, e.modifiers); break;
+        case Event::Kind::Resize: form_->resize(e.size); break;
+        }
+    }
+
+    // The model's side of the same event.
+    QStringList predict(const Event& e, QString& note)
+    {
+        Model& m = model_;
+        QStringList messages;
+        switch (e.kind) {
+        case Event::Kind::Click:
+            m.press(e.target);
+            messages = m.click(e.target, note);
+            break;
+        case Event::Kind::DoubleClick:
+            for (int i = 0; i < 2; ++i) {
+                m.press(e.target);
+                messages += m.click(e.target, note);
+            }
+            break;
+        case Event::Kind::Drag:
+            m.press(e.target);
+            if (e.releaseTarget == e.target) {
+                messages = m.click(e.target, note);
+            }
+            break;
+        case Event::Kind::OtherButton: m.press(e.target); break;
+        case Event::Kind::Key:
+            if (e.key == Qt::Key_Tab) {
+                m.screen.focus = m.screen.focus == NewGameButton ? CloseButton : NewGameButton;
+            } else if (e.key != Qt::Key_Escape && e.key != Qt::Key_X) {
+                messages = m.click(m.screen.focus == NewGameButton ? NewGameTarget : CloseTarget, note);
+            }
+            break;
+        case Event::Kind::Resize: m.screen.size = e.size; break;
+        }
+        return messages;
+    }
+
+    bool openWindow()
+    {
+        form_ = std::make_unique<TForm1>();
+        Controls c;
+        for (std::size_t i = 0; i < CellCount; ++i) {
+            c.cells.at(i) = form_->findChild<TLabel*>(CellNames.at(i));
+        }
+        c.status = form_->findChild<TLabel*>("whosturn");
+        for (std::size_t i = 0; i < SumLabels.size(); ++i) {
+            c.sums.at(i) = form_->findChild<TLabel*>(SumLabels.at(i).name);
+        }
+        c.buttons = {form_->findChild<QPushButton*>("Button1"), form_->findChild<QPushButton*>("Button2")};
+        const auto missing = [](const auto& list) {
+            return std::find(list.begin(), list.end(), nullptr) != list.end();
+        };
+        if (missing(c.cells) || c.status == nullptr || missing(c.sums) || missing(c.buttons)) {
+            fail("the window lacks one of its controls");
+            return false;
+        }
+        controls_ = c;
+        form_->show();
+        if (!QTest::qWaitForWindowExposed(form_.get())) {
+            fail("the window was never shown");
+            return false;
+        }
+        QApplication::setActiveWindow(form_.get());
+        if (Form1 != form_.get()) {
+            fail("Form1 does not point at the new window");
+            return false;
+        }
+        model_.openWindow(form_->windowHandle()->frameMargins());
+        return true;
+    }
+
+    Screen observe() const
+    {
+        Screen s;
+        for (std::size_t i = 0; i < CellCount; ++i) {
+            s.cells.at(i) = controls_.cells.at(i)->text();
+            s.enabled.at(i) = controls_.cells.at(i)->isEnabled();
+        }
+        s.status = controls_.status->text();
+        for (std::size_t i = 0; i < SumLabels.size(); ++i) {
+            s.sums.at(i) = controls_.sums.at(i)->text();
+        }
+        s.visible = form_->isVisible();
+        const QWidget* f = form_->focusWidget();
+        s.focus = f == controls_.buttons.at(0) ? NewGameButton : (f == controls_.buttons.at(1) ? CloseButton : -1);
+        s.size = form_->size();
+        return s;
+    }
+
+    // The rules' state is module-level and outlives every window; it has to
+    // agree with the model's even where no window shows it.
+    QString rulesDifferences() const
+    {
+        QStringList d;
+        for (int row = 1; row <= 3; ++row) {
+            for (int col = 1; col <= 3; ++col) {
+                const Mark want = model_.rules.at(row, col);
+                const game::Mark got = game::Board(row, col);
+                const bool same = (want == Mark::X && got == game::MarkX)
+                    || (want == Mark::O && got == game::MarkO) || (want == Mark::None && got == game::MarkEmpty);
+                if (!same) {
+                    d << QString("game::Board(%1,%2): model %3, rules hold %4")
+                             .arg(row)
+                             .arg(col)
+                             .arg(Quoted(Face(want)))
+                             .arg(got);
+                }
+            }
+        }
+        if (game::XTurn() != model_.rules.xToMove) {
+            d << QString("game::XTurn(): model %1").arg(model_.rules.xToMove ? "true" : "false");
+        }
+        return d.join("\n  ");
+    }
+
+    QString boardPicture() const
+    {
+        QString s;
+        for (std::size_t i = 0; i < CellCount; ++i) {
+            const Mark m = model_.rules.board.at(i);
+            s += m == Mark::None ? QChar('.') : Face(m).at(0);
+            if (i % 3 == 2 && i + 1 < CellCount) {
+                s += '/';
+            }
+        }
+        return s;
+    }
+
+    void remember(const QString& what)
+    {
+        history_.push_back(what);
+        if (history_.size() > HistoryLength) {
+            history_.pop_front();
+        }
+    }
+
+    // Keeps the first divergence only: everything after it follows from it.
+    void fail(const QString& what)
+    {
+        if (!failure_.isEmpty()) {
+            return;
+        }
+        failedAt_ = index_;
+        failure_ = QString("storm seed %1, event %2 of %3: %4").arg(seed_).arg(index_).arg(events_).arg(what);
+        failureDetail_ = QStringList{QString("model board %1 (rows top down), %2 to move")
+                                         .arg(boardPicture(), model_.rules.xToMove ? "X" : "O"),
+                                     "last events, oldest first:"};
+        for (const QString& h : history_) {
+            failureDetail_ << "  " + h;
+        }
+    }
+
+    // The test log cuts long messages, so the history goes out line by line
+    // and the failure itself stays short enough to keep the replay command.
+    QString failureReport() const
+    {
+        for (const QString& line : failureDetail_) {
+            qInfo("%s", qPrintable(line));
+        }
+        return failure_
+            + QString("\nreplay: TICTACTOE_STORM_SEED=%1 TICTACTOE_STORM_EVENTS=%2 %3")
+                  .arg(seed_)
+                  .arg(std::max(failedAt_, 1))
+                  .arg(QCoreApplication::applicationFilePath());
+    }
+
+    void check(const QString& when)
+    {
+        const QString screen = Differences(model_.screen, observe());
+        if (!screen.isEmpty()) {
+            fail(when + ", the window differs from the model:\n  " + screen);
+            return;
+        }
+        const QString rules = rulesDifferences();
+        if (!rules.isEmpty()) {
+            fail(when + ", the rules' state differs from the model:\n  " + rules);
+        }
+    }
+
+    // Runs while a refusal is on screen: nothing aimed at the window behind it
+    // may reach it, so the model stays as it is.
+    void duringMessage()
+    {
+        if (!failure_.isEmpty()) {
+            return;
+        }
+        whileOpen_ = true;
+        openMessage_ = QApplication::activeModalWidget();
+        const int n = pick(4);
+        for (int i = 0; i < n && failure_.isEmpty(); ++i) {
+            Event e = draw();
+            // A resize could pull the second half of a double-click off the
+            // window; it reaches no game logic, so it is left out here.
+            while (e.kind == Event::Kind::Resize) {
+                e = draw();
+            }
+            remember(QString("#%1   while the message is open: %2").arg(index_).arg(e.describe()));
+            send(e);
+            ++tally_.blockedInputs;
+            if (!nestedMessages_.isEmpty()) {
+                fail("while the message was open, " + e.describe() + " opened another over it: "
+                     + Quoted(nestedMessages_.join(", ")));
+            }
+            check("while the message was open, after " + e.describe());
+        }
+        whileOpen_ = false;
+        openMessage_ = nullptr;
+    }
+
+    // A message opened from behind a modal one would sit in a loop the closer
+    // is not polling; close it here so the run fails rather than hangs.
+    void watchNested()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!whileOpen_ || modal == nullptr || modal == openMessage_ || !modal->isVisible()) {
+            return;
+        }
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        nestedMessages_ << (box != nullptr ? box->text() : QString("(not a message box)"));
+        if (box != nullptr) {
+            box->reject();
+        } else {
+            modal->close();
+        }
+    }
+
+    void step()
+    {
+        const Event e = draw();
+        const Model::Phase phase = model_.phase();
+        QString note;
+        const QStringList wantMessages = predict(e, note);
+        remember(QString("#%1 %2 ->%3").arg(index_).arg(e.describe(), note.isEmpty() ? " nothing;" : note));
+        if (e.kind == Event::Kind::Click && e.target < CellCount) {
+            ++tally_.cellClicks.at(static_cast<std::size_t>(phase));
+        }
+        tally_.xWins += static_cast<int>(note.count("X won"));
+        tally_.oWins += static_cast<int>(note.count("O won"));
+        tally_.fullBoards += static_cast<int>(note.count("board full"));
+        tally_.resizes += e.kind == Event::Kind::Resize ? 1 : 0;
+
+        const qsizetype before = closer_->count();
+        send(e);
+        if (!failure_.isEmpty()) {
+            return;
+        }
+        QStringList gotMessages;
+        for (qsizetype i = before; i < closer_->count(); ++i) {
+            gotMessages << closer_->seen().at(i).text;
+        }
+        tally_.messages += static_cast<int>(gotMessages.size());
+        if (gotMessages != wantMessages) {
+            fail(QString("after %1: messages expected [%2], shown [%3]")
+                     .arg(e.describe(), wantMessages.join(", "), gotMessages.join(", ")));
+            return;
+        }
+        check("after " + e.describe());
+        if (failure_.isEmpty() && !model_.screen.visible) {
+            ++tally_.closes;
+            form_.reset();
+            openWindow();
+            check("in the window opened after Close");
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QByteArray seed = qgetenv("TICTACTOE_STORM_SEED");
+        if (!seed.isEmpty()) {
+            bool ok = false;
+            seed_ = seed.toULongLong(&ok, 0);
+            QVERIFY2(ok, "TICTACTOE_STORM_SEED must be a whole number");
+        }
+        const QByteArray events = qgetenv("TICTACTOE_STORM_EVENTS");
+        if (!events.isEmpty()) {
+            bool ok = false;
+            events_ = events.toInt(&ok);
+            QVERIFY2(ok && events_ > 0, "TICTACTOE_STORM_EVENTS must be a positive number");
+        }
+        rng_.seed(seed_);
+        PreviousHandler = qInstallMessageHandler(DropOffscreenNoise);
+    }
+
+    void stormAgainstModel()
+    {
+        ModalCloser closer;
+        closer_ = &closer;
+        closer.whileOpen([this] { duringMessage(); });
+        connect(&nestedWatch_, &QTimer::timeout, this, &StormTest::watchNested);
+        nestedWatch_.start(5);
+
+        // Nothing has touched the rules yet, so they hold their state from
+        // before main, which the model starts from too.
+        if (!openWindow()) {
+            QFAIL(qPrintable(failureReport()));
+        }
+        check("in the first window");
+        for (index_ = 1; index_ <= events_ && failure_.isEmpty(); ++index_) {
+            step();
+        }
+        nestedWatch_.stop();
+        closer_ = nullptr;
+        if (!failure_.isEmpty()) {
+            QFAIL(qPrintable(failureReport()));
+        }
+
+        const auto& c = tally_.cellClicks;
+        qInfo("storm seed %llu, %d events: cell clicks idle %d, in play %d, after a win %d, on a full board %d; "
+              "%d X wins, %d O wins, %d full boards; %d messages with %d inputs sent behind them; "
+              "%d closes, %d resizes",
+              static_cast<unsigned long long>(seed_), events_, c.at(0), c.at(1), c.at(2), c.at(3),
+              tally_.xWins, tally_.oWins, tally_.fullBoards, tally_.messages, tally_.blockedInputs,
+              tally_.closes, tally_.resizes);
+
+        // A full-length run that never got somewhere proves little about it;
+        // shorter replays are only after one event.
+        if (events_ >= DefaultEvents) {
+            const bool everywhere = std::all_of(c.begin(), c.end(), [](int n) { return n > 0; })
+                && tally_.xWins > 0 && tally_.oWins > 0 && tally_.fullBoards > 0 && tally_.blockedInputs > 0
+                && tally_.closes > 0 && tally_.resizes > 0;
+            QVERIFY2(everywhere, "the storm missed a state or an action; the event mix in draw() needs retuning");
+        }
+    }
+
+    void cleanupTestCase()
+    {
+        form_.reset();
+        qInstallMessageHandler(PreviousHandler);
+    }
+};
+
+QTEST_MAIN(StormTest)
+#include "storm_test.moc"
