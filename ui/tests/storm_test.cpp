@@ -97,7 +97,6 @@ struct Rules {
     std::array<Mark, CellCount> board{};
     bool xToMove = false; // as the program starts, before any new game
 
-    Mark& at(int row, int col) { return board.at(static_cast<std::size_t>((row - 1) * 3 + col - 1)); }
     Mark at(int row, int col) const { return board.at(static_cast<std::size_t>((row - 1) * 3 + col - 1)); }
 
     int sum(const SumLabel& label) const
@@ -225,9 +224,10 @@ QString Differences(const Screen& want, const Screen& got)
     return d.join("\n  ");
 }
 
-// Where the player aims; the form's own geometry is not consulted, so a
-// control that moved would be missed like a player would miss it.
-enum Target { FirstCell = 0, NewGameTarget = CellCount, CloseTarget, Elsewhere, TargetCount };
+// Where the player aims: the cells are targets 0 to 8, then the buttons. The
+// places come from the design, not from the controls, so a control that moved
+// would be missed as a player would miss it.
+enum Target { NewGameTarget = CellCount, CloseTarget, Elsewhere, TargetCount };
 
 QRect CellRect(int i) { return {144 + 88 * (i % 3), 80 + 96 * (i / 3), 65, 73}; }
 
@@ -450,7 +450,8 @@ private:
         int resizes = 0;
     } tally_;
 
-    // Good for any n the run uses, and the same on every standard library.
+    // Modulo is a little biased, which a storm does not mind; unlike the
+    // standard distributions it draws the same stream on every library.
     int pick(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
 
     QPoint pointIn(const QRect& r) { return {r.x() + pick(r.width()), r.y() + pick(r.height())}; }
