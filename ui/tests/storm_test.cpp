@@ -482,7 +482,8 @@ private:
         }
         for (int attempt = 0; attempt < 64; ++attempt) {
             p = pointIn(area);
-            bool onControl = false;
+            // QTest reads the point 0,0 as "the middle of the window".
+            bool onControl = p.isNull();
             for (int t = 0; t < Elsewhere; ++t) {
                 onControl = onControl || TargetRect(t).contains(p);
             }
