@@ -155,7 +155,7 @@ void ShowBoard()
     const auto cells = Cells();
     for (int row = 1; row <= 3; ++row) {
         for (int col = 1; col <= 3; ++col) {
-            cells.at(static_cast<std::size_t>((row - 1) * 3 + (col - 1)))
+            cells.at(static_cast<std::size_t>(row - 1) * 3 + static_cast<std::size_t>(col - 1))
                 ->setCaption(MarkText(row, col));
         }
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -224,8 +225,17 @@ TEST_F(Rules, PlacementAfterWinIsStillAccepted)
 // geometry, and a line's sum by counting marks, so no table is shared with
 // the code under test.
 struct Reference {
-    char cells[3][3]{};
+    std::array<std::array<char, 3>, 3> cells{};
     bool xToMove = true;
+
+    [[nodiscard]] char& At(int r, int c)
+    {
+        return cells.at(static_cast<std::size_t>(r - 1)).at(static_cast<std::size_t>(c - 1));
+    }
+    [[nodiscard]] char At(int r, int c) const
+    {
+        return cells.at(static_cast<std::size_t>(r - 1)).at(static_cast<std::size_t>(c - 1));
+    }
 
     static bool OnLine(int line, int r, int c)
     {
@@ -247,8 +257,8 @@ struct Reference {
             for (int r = 1; r <= 3; ++r) {
                 for (int c = 1; c <= 3; ++c) {
                     if (OnLine(line, r, c)) {
-                        nx += cells[r - 1][c - 1] == 'X' ? 1 : 0;
-                        no += cells[r - 1][c - 1] == 'O' ? 1 : 0;
+                        nx += At(r, c) == 'X' ? 1 : 0;
+                        no += At(r, c) == 'O' ? 1 : 0;
                     }
                 }
             }
@@ -263,7 +273,7 @@ struct Reference {
             int n = 0;
             for (int r = 1; r <= 3; ++r) {
                 for (int c = 1; c <= 3; ++c) {
-                    n += (OnLine(line, r, c) && cells[r - 1][c - 1] == who) ? 1 : 0;
+                    n += (OnLine(line, r, c) && At(r, c) == who) ? 1 : 0;
                 }
             }
             if (n == 3) {
@@ -285,7 +295,7 @@ TEST_F(Rules, RandomWholeGamesMatchIndependentReference)
         for (int step = 0; step < 14; ++step) {
             const int r = static_cast<int>(rng() % 3) + 1;
             const int c = static_cast<int>(rng() % 3) + 1;
-            char& cell = ref.cells[r - 1][c - 1];
+            char& cell = ref.At(r, c);
             const PlaceResult expected = cell == 0 ? PlaceResult::Placed : PlaceResult::Occupied;
             if (cell == 0) {
                 cell = ref.xToMove ? 'X' : 'O';

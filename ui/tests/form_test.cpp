@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -21,8 +22,8 @@ class FormTest : public QObject {
 private:
     std::unique_ptr<TForm1> form_;
 
-    TLabel* label(const QString& name) const { return form_->findChild<TLabel*>(name); }
-    TLabel* cell(const QString& name) const { return label(name); }
+    [[nodiscard]] TLabel* label(const QString& name) const { return form_->findChild<TLabel*>(name); }
+    [[nodiscard]] TLabel* cell(const QString& name) const { return label(name); }
 
     // Input goes through the window, as a player's does, so it is routed,
     // hit-tested and blocked by a modal message like real input.
@@ -43,7 +44,7 @@ private:
         }
     }
 
-    QString board() const
+    [[nodiscard]] QString board() const
     {
         QString s;
         for (const QString& c : CellNames) {
@@ -52,7 +53,7 @@ private:
         return s;
     }
 
-    QStringList sums() const
+    [[nodiscard]] QStringList sums() const
     {
         QStringList s;
         for (const QString& n : SumNames) {
@@ -61,13 +62,10 @@ private:
         return s;
     }
 
-    int enabledCells() const
+    [[nodiscard]] int enabledCells() const
     {
-        int n = 0;
-        for (const QString& c : CellNames) {
-            n += cell(c)->isEnabled() ? 1 : 0;
-        }
-        return n;
+        return static_cast<int>(std::count_if(CellNames.cbegin(), CellNames.cend(),
+                                              [this](const QString& c) { return cell(c)->isEnabled(); }));
     }
 
     void newGame() { clickAt(form_->Button1); }
@@ -112,11 +110,12 @@ private slots:
         QTest::newRow("Shape2") << "Shape2" << QRect(304, 72, 9, 273);
         QTest::newRow("Shape3") << "Shape3" << QRect(136, 160, 265, 9);
         QTest::newRow("Shape4") << "Shape4" << QRect(136, 256, 265, 9);
-        const int xs[] = {144, 232, 320};
-        const int ys[] = {80, 176, 272};
-        for (int i = 0; i < 9; ++i) {
-            QTest::newRow(qPrintable(CellNames.at(i)))
-                << CellNames.at(i) << QRect(xs[i % 3], ys[i / 3], 65, 73);
+        qsizetype i = 0;
+        for (const int y : {80, 176, 272}) {
+            for (const int x : {144, 232, 320}) {
+                const QString& name = CellNames.at(i++);
+                QTest::newRow(qPrintable(name)) << name << QRect(x, y, 65, 73);
+            }
         }
         QTest::newRow("Button1") << "Button1" << QRect(112, 368, 137, 57);
         QTest::newRow("Button2") << "Button2" << QRect(280, 368, 137, 57);
