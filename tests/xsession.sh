@@ -31,10 +31,11 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 
-# Waits for the game's window and prints its id; gives up at once if the
-# program (XS_APP_PID) has already ended.
+# Waits for the game's window and prints its id; gives up after
+# XS_WINDOW_WAIT seconds (20 unless set), or at once if the program
+# (XS_APP_PID) has already ended.
 xsession_wait_window() {
-    for _ in $(seq 400); do
+    for _ in $(seq $((${XS_WINDOW_WAIT:-20} * 20))); do
         id=$(xdotool search --onlyvisible --name '^Tic Tac Toe$' 2>/dev/null | head -n 1) || true
         if [ -n "$id" ]; then
             echo "$id"

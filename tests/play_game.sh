@@ -1,0 +1,27 @@
+#!/bin/bash
+# One short game with the real program in a real window: "Start new Game",
+# then X takes the top row while O answers in the middle row ("Player X
+# won"), then the close box. The program is started as the given command, so
+# a tool can wrap it; exits with that command's status.
+# Usage: play_game.sh WINDOW_WAIT EXIT_WAIT COMMAND [ARG...] (waits in seconds)
+set -eu
+window_wait=$1
+exit_wait=$2
+shift 2
+. "$(dirname "$0")/xsession.sh"
+
+"$@" &
+XS_APP_PID=$!
+win=$(XS_WINDOW_WAIT=$window_wait xsession_wait_window) || { echo "no window appeared" >&2; exit 1; }
+
+for point in "180 396" "176 116" "176 212" "264 116" "264 212" "352 116"; do
+    # shellcheck disable=SC2086
+    xsession_click "$win" $point
+done
+wmctrl -i -c "$win"
+
+timeout "$exit_wait" tail --pid="$XS_APP_PID" -f /dev/null || { echo "program did not exit" >&2; exit 1; }
+status=0
+wait "$XS_APP_PID" || status=$?
+XS_APP_PID=
+exit "$status"
