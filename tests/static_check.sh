@@ -1,6 +1,7 @@
 #!/bin/bash
-# Static checks of the project's own code (game/, ui/, app/ and their tests);
-# any finding fails. Qt's moc and uic output in the build tree is not ours and
+# Static checks of the project's own code (game/, ui/, app/ and their tests;
+# bench/ too for cppcheck, as the default build does not compile it); any
+# finding fails. Qt's moc and uic output in the build tree is not ours and
 # is left out. Usage: static_check.sh clang-tidy|cppcheck SOURCE_DIR BUILD_DIR
 set -eu
 tool=$1
@@ -38,7 +39,7 @@ cppcheck)
         --library=qt --library=googletest \
         -I game -I ui -I "$build/ui/ui_autogen/include" \
         --suppress=missingIncludeSystem --suppress="*:$build/*" \
-        game ui app
+        game ui app bench
     echo "cppcheck: no findings"
     ;;
 *)

@@ -23,7 +23,7 @@ TLabelAccessible::TLabelAccessible(TLabel* label)
 {
 }
 
-TLabel* TLabelAccessible::label() const { return static_cast<TLabel*>(widget()); }
+TLabel* TLabelAccessible::label() const { return qobject_cast<TLabel*>(widget()); }
 
 bool TLabelAccessible::pressable() const { return label()->isCell() && label()->isEnabled(); }
 
@@ -44,7 +44,7 @@ QString TLabelAccessible::text(QAccessible::Text t) const
     if (t != QAccessible::Name || !label()->accessibleName().isEmpty()) {
         return QAccessibleWidget::text(t);
     }
-    const QString shown = label()->text();
+    QString shown = label()->text();
     if (!label()->isCell()) {
         return shown;
     }

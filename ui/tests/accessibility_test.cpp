@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -119,11 +120,8 @@ private:
         for (const QString& n : SumNames) {
             fields << label(n)->text();
         }
-        int enabled = 0;
-        for (const QString& c : CellNames) {
-            enabled += label(c)->isEnabled() ? 1 : 0;
-        }
-        fields << QString::number(enabled);
+        fields << QString::number(std::count_if(CellNames.cbegin(), CellNames.cend(),
+                                                [this](const QString& c) { return label(c)->isEnabled(); }));
         return fields.join('|');
     }
 
@@ -334,7 +332,7 @@ private slots:
         makeForm();
         QCOMPARE(spokenCells(), SpokenBoard("XXXXXXXXX"));
 
-        const auto namesAnnouncedFor = [](QObject* object) {
+        const auto namesAnnouncedFor = [](const QObject* object) {
             QStringList names;
             for (const Announcement& a : std::as_const(Announcements)) {
                 if (a.object == object) {

@@ -198,7 +198,7 @@ private slots:
         QList<QRect> others;
         for (const QString& shape : QStringList{"Shape1", "Shape2", "Shape3", "Shape4"}) {
             if (shape != name) {
-                QWidget* w = form_->findChild<QWidget*>(shape);
+                auto* w = form_->findChild<QWidget*>(shape);
                 others << QRect(w->pos() * s, w->size() * s);
             }
         }

@@ -64,7 +64,9 @@ const std::array<QString, CellCount> CellNames{"r1c1", "r1c2", "r1c3", "r2c1", "
 enum class Run { Row, Column, Falling, Rising };
 
 struct SumLabel {
+    // cppcheck-suppress unusedStructMember ; read through SumLabels.at(i)
     const char* name;
+    // cppcheck-suppress unusedStructMember ; read through SumLabels.at(i)
     const char* designText;
     Run run;
     int index; // the row or column; unused for the diagonals
@@ -130,12 +132,7 @@ struct Rules {
 
     bool full() const
     {
-        for (Mark m : board) {
-            if (m == Mark::None) {
-                return false;
-            }
-        }
-        return true;
+        return std::ranges::none_of(board, [](Mark m) { return m == Mark::None; });
     }
 };
 
