@@ -11,7 +11,12 @@ how=$2
 XS_APP_PID=$!
 win=$(xsession_wait_window) || { echo "no window appeared" >&2; cat "$XS_TMP/app.log" >&2; exit 1; }
 
-geometry=$(xsession_outer_geometry "$win")
+# The window fits its client area to the frame once framed; allow it a moment.
+for _ in $(seq 40); do
+    geometry=$(xsession_outer_geometry "$win")
+    [ "$geometry" = "171 133 562 480" ] && break
+    sleep 0.05
+done
 echo "outer frame: $geometry"
 [ "$geometry" = "171 133 562 480" ] || { echo "expected outer frame 171 133 562 480" >&2; exit 1; }
 

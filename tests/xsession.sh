@@ -26,10 +26,17 @@ export QT_QPA_PLATFORM=xcb
 
 openbox --sm-disable >"$XS_TMP/wm.log" 2>&1 &
 XS_WM_PID=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+# On a busy machine the manager can take seconds to come up; a window mapped
+# before it has no frame.
+xs_wm_ready=
+for _ in $(seq 400); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        xs_wm_ready=1
+        break
+    fi
     sleep 0.05
 done
+[ -n "$xs_wm_ready" ] || { echo "openbox did not start" >&2; cat "$XS_TMP/wm.log" >&2; exit 1; }
 
 # Waits for the game's window and prints its id; gives up after
 # XS_WINDOW_WAIT seconds (20 unless set), or at once if the program
@@ -61,8 +68,16 @@ xsession_client_geometry() {
 
 # Prints "left top width height" of the window's outer frame.
 xsession_outer_geometry() {
+    # The manager sets the frame extents once it has framed the window, which
+    # on a busy machine can trail the window's appearing.
+    ext=
+    for _ in $(seq 100); do
+        ext=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,)
+        [ -n "$ext" ] && break
+        sleep 0.05
+    done
+    [ -n "$ext" ] || { echo "the window manager set no frame extents" >&2; return 1; }
     xsession_client_geometry "$1"
-    ext=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
     set -- $ext
     echo "$((X - $1)) $((Y - $3)) $((WIDTH + $1 + $2)) $((HEIGHT + $3 + $4))"
 }
