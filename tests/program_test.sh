@@ -1,6 +1,6 @@
 #!/bin/bash
 # The real program in a real window: it starts, shows its window where the
-# design puts it, plays, and exits with status 0 through "Close" and through
+# form places it, plays, and exits with status 0 through "Close" and through
 # the close box. Usage: program_test.sh PROGRAM close-button|close-box
 set -eu
 program=$1

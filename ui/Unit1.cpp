@@ -111,7 +111,7 @@ TForm1::~TForm1()
 
 bool TForm1::event(QEvent* event)
 {
-    // The design fixes the outer size; the frame is only known once a window
+    // The outer size is fixed at 562 by 480; the frame is only known once a window
     // manager has framed the window, so the client area is fitted then, once.
     const QEvent::Type type = event->type();
     if (!outerSizeSet_ && (type == QEvent::Show || type == QEvent::Move)

@@ -164,7 +164,8 @@ private slots:
         QVERIFY(l->alignment().testFlag(Qt::AlignLeft));
         QCOMPARE(QFontInfo(l->font()).pixelSize(), 11);
         // Sized to its text in the stand-in face, which can run a few pixels
-        // wider than the design's; it must still lie well inside the window.
+        // wider than the face the form was laid out in; it must still lie
+        // well inside the window.
         QVERIFY(QRect(0, 0, 470, 425).contains(l->geometry()));
         QVERIFY(l->isEnabled());
     }
