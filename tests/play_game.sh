@@ -20,8 +20,5 @@ for point in "180 396" "176 116" "176 212" "264 116" "264 212" "352 116"; do
 done
 wmctrl -i -c "$win"
 
-timeout "$exit_wait" tail --pid="$XS_APP_PID" -f /dev/null || { echo "program did not exit" >&2; exit 1; }
-status=0
-wait "$XS_APP_PID" || status=$?
-XS_APP_PID=
-exit "$status"
+xsession_wait_exit "$exit_wait" || { echo "program did not exit" >&2; exit 1; }
+exit "$XS_APP_STATUS"

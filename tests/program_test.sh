@@ -31,9 +31,6 @@ close-box) wmctrl -i -c "$win" ;;
 *) echo "unknown way to close: $how" >&2; exit 2 ;;
 esac
 
-status=0
-timeout 10 tail --pid="$XS_APP_PID" -f /dev/null || { echo "program did not exit" >&2; exit 1; }
-wait "$XS_APP_PID" || status=$?
-XS_APP_PID=
-echo "exit status: $status"
-[ "$status" -eq 0 ] || { cat "$XS_TMP/app.log" >&2; exit 1; }
+xsession_wait_exit 10 || { echo "program did not exit" >&2; exit 1; }
+echo "exit status: $XS_APP_STATUS"
+[ "$XS_APP_STATUS" -eq 0 ] || { cat "$XS_TMP/app.log" >&2; exit 1; }

@@ -56,6 +56,15 @@ xsession_wait_window() {
     return 1
 }
 
+# Waits up to $1 seconds for the program (XS_APP_PID) to end, then sets
+# XS_APP_STATUS to its exit status; fails while it is still running.
+xsession_wait_exit() {
+    timeout "$1" tail --pid="$XS_APP_PID" -f /dev/null || return 1
+    XS_APP_STATUS=0
+    wait "$XS_APP_PID" || XS_APP_STATUS=$?
+    XS_APP_PID=
+}
+
 # Sets X, Y, WIDTH and HEIGHT to the window's client area on the screen.
 # (xdotool's own geometry is off by the frame under a reparenting manager.)
 xsession_client_geometry() {

@@ -90,9 +90,6 @@ echo "$class"
 [[ "$class" == *"= \"$wm_class\", "* ]] || fail "the window's class is not StartupWMClass=$wm_class"
 
 wmctrl -i -c "$win"
-timeout 10 tail --pid="$XS_APP_PID" -f /dev/null || fail "the program did not exit"
-status=0
-wait "$XS_APP_PID" || status=$?
-XS_APP_PID=
-[ "$status" -eq 0 ] || { cat "$work/app.log" >&2; fail "exit status $status"; }
+xsession_wait_exit 10 || fail "the program did not exit"
+[ "$XS_APP_STATUS" -eq 0 ] || { cat "$work/app.log" >&2; fail "exit status $XS_APP_STATUS"; }
 echo "ok"
