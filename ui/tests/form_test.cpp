@@ -1,3 +1,4 @@
+#include "FormLayout.h"
 #include "ModalCloser.h"
 #include "Unit1.h"
 
@@ -92,33 +93,34 @@ private slots:
     {
         QCOMPARE(form_->windowTitle(), QString("Tic Tac Toe"));
         QCOMPARE(form_->pos(), QPoint(171, 133));
-        // Offscreen there is no frame, so the client area is the outer size.
+        // Offscreen adds a thin frame; the client area is fitted inside 562x480.
         QCOMPARE(form_->frameGeometry().size(), QSize(562, 480));
         QCOMPARE(QFontInfo(form_->font()).pixelSize(), 11);
         QVERIFY(!QFontInfo(form_->font()).bold());
         QVERIFY(form_->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(form_->minimumSize() != form_->maximumSize());
-        QCOMPARE(form_->children().size() >= 24, true);
+        // All 24 controls, as direct children in creation (and so painting) order.
+        QStringList created;
+        for (const QWidget* w : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            created << w->objectName();
+        }
+        QStringList expected;
+        for (const auto& c : FormLayout::FixedControls) {
+            expected << c.name;
+        }
+        for (const auto& s : FormLayout::SumLabels) {
+            expected.insert(expected.indexOf("Button1"), s.name);
+        }
+        QCOMPARE(created, expected);
     }
 
     void controlGeometry_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("rect");
-        QTest::newRow("whosturn") << "whosturn" << QRect(144, 16, 249, 33);
-        QTest::newRow("Shape1") << "Shape1" << QRect(216, 72, 9, 273);
-        QTest::newRow("Shape2") << "Shape2" << QRect(304, 72, 9, 273);
-        QTest::newRow("Shape3") << "Shape3" << QRect(136, 160, 265, 9);
-        QTest::newRow("Shape4") << "Shape4" << QRect(136, 256, 265, 9);
-        qsizetype i = 0;
-        for (const int y : {80, 176, 272}) {
-            for (const int x : {144, 232, 320}) {
-                const QString& name = CellNames.at(i++);
-                QTest::newRow(qPrintable(name)) << name << QRect(x, y, 65, 73);
-            }
+        for (const auto& c : FormLayout::FixedControls) {
+            QTest::newRow(c.name) << QString(c.name) << c.rect;
         }
-        QTest::newRow("Button1") << "Button1" << QRect(112, 368, 137, 57);
-        QTest::newRow("Button2") << "Button2" << QRect(280, 368, 137, 57);
     }
 
     void controlGeometry()
@@ -141,14 +143,9 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QPoint>("pos");
         QTest::addColumn<QString>("text");
-        QTest::newRow("row1") << "row1" << QPoint(400, 104) << "Row1";
-        QTest::newRow("row2") << "row2" << QPoint(408, 208) << "row2";
-        QTest::newRow("row3") << "row3" << QPoint(408, 288) << "row3";
-        QTest::newRow("tlbrd") << "tlbrd" << QPoint(400, 344) << "tlbrdiagonal";
-        QTest::newRow("col3") << "col3" << QPoint(336, 352) << "col3";
-        QTest::newRow("col2") << "col2" << QPoint(248, 352) << "col2";
-        QTest::newRow("col1") << "col1" << QPoint(160, 352) << "col1";
-        QTest::newRow("bltrd") << "bltrd" << QPoint(104, 344) << "bltrdiagonal";
+        for (const auto& s : FormLayout::SumLabels) {
+            QTest::newRow(s.name) << QString(s.name) << s.pos << QString(s.text);
+        }
     }
 
     void sumLabelsDesignState()

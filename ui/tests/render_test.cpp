@@ -1,3 +1,4 @@
+#include "FormLayout.h"
 #include "Unit1.h"
 
 #include <QFontInfo>
@@ -158,17 +159,12 @@ private slots:
 
         // Layout and fonts stay in the design's logical pixels.
         QCOMPARE(form_->frameGeometry(), QRect(171, 133, 562, 480));
-        const QList<std::pair<QString, QRect>> design{
-            {"whosturn", {144, 16, 249, 33}}, {"Shape1", {216, 72, 9, 273}},
-            {"Shape2", {304, 72, 9, 273}},    {"Shape3", {136, 160, 265, 9}},
-            {"Shape4", {136, 256, 265, 9}},   {"r1c1", {144, 80, 65, 73}},
-            {"r2c2", {232, 176, 65, 73}},     {"r3c3", {320, 272, 65, 73}},
-            {"Button1", {112, 368, 137, 57}}, {"Button2", {280, 368, 137, 57}}};
-        for (const auto& [name, rect] : design) {
-            QCOMPARE(form_->findChild<QWidget*>(name)->geometry(), rect);
+        for (const auto& c : FormLayout::FixedControls) {
+            QCOMPARE(form_->findChild<QWidget*>(c.name)->geometry(), c.rect);
         }
-        QCOMPARE(label("row1")->pos(), QPoint(400, 104));
-        QCOMPARE(label("bltrd")->pos(), QPoint(104, 344));
+        for (const auto& s : FormLayout::SumLabels) {
+            QCOMPARE(label(s.name)->pos(), s.pos);
+        }
         QCOMPARE(QFontInfo(label("r1c1")->font()).pixelSize(), 64);
         QCOMPARE(QFontInfo(label("whosturn")->font()).pixelSize(), 19);
         QCOMPARE(QFontInfo(form_->font()).pixelSize(), 11);
@@ -178,10 +174,11 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("rect");
-        QTest::newRow("Shape1") << "Shape1" << QRect(216, 72, 9, 273);
-        QTest::newRow("Shape2") << "Shape2" << QRect(304, 72, 9, 273);
-        QTest::newRow("Shape3") << "Shape3" << QRect(136, 160, 265, 9);
-        QTest::newRow("Shape4") << "Shape4" << QRect(136, 256, 265, 9);
+        for (const auto& c : FormLayout::FixedControls) {
+            if (QString(c.name).startsWith("Shape")) {
+                QTest::newRow(c.name) << QString(c.name) << c.rect;
+            }
+        }
     }
 
     void barsLandOnDevicePixels()

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <array>
+
+// Where the form puts its controls, in logical pixels of the client area,
+// written out by hand so that tests compare the window against it rather
+// than against itself.
+namespace FormLayout {
+
+struct Fixed {
+    const char* name = nullptr;
+    QRect rect;
+};
+
+// The controls of fixed size, in creation order.
+inline const std::array<Fixed, 16> FixedControls{{
+    {"whosturn", {144, 16, 249, 33}},
+    {"Shape1", {216, 72, 9, 273}},
+    {"Shape2", {304, 72, 9, 273}},
+    {"Shape3", {136, 160, 265, 9}},
+    {"Shape4", {136, 256, 265, 9}},
+    {"r1c1", {144, 80, 65, 73}},
+    {"r1c2", {232, 80, 65, 73}},
+    {"r1c3", {320, 80, 65, 73}},
+    {"r2c1", {144, 176, 65, 73}},
+    {"r2c2", {232, 176, 65, 73}},
+    {"r2c3", {320, 176, 65, 73}},
+    {"r3c1", {144, 272, 65, 73}},
+    {"r3c2", {232, 272, 65, 73}},
+    {"r3c3", {320, 272, 65, 73}},
+    {"Button1", {112, 368, 137, 57}},
+    {"Button2", {280, 368, 137, 57}},
+}};
+
+struct Sum {
+    const char* name = nullptr;
+    QPoint pos;
+    const char* text = nullptr; // shown until the first move of the run
+};
+
+// The line-sum labels, which size themselves to their text, in creation order.
+inline const std::array<Sum, 8> SumLabels{{
+    {"row1", {400, 104}, "Row1"},
+    {"row2", {408, 208}, "row2"},
+    {"row3", {408, 288}, "row3"},
+    {"tlbrd", {400, 344}, "tlbrdiagonal"},
+    {"col3", {336, 352}, "col3"},
+    {"col2", {248, 352}, "col2"},
+    {"col1", {160, 352}, "col1"},
+    {"bltrd", {104, 344}, "bltrdiagonal"},
+}};
+
+} // namespace FormLayout
