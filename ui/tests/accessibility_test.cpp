@@ -268,7 +268,7 @@ private slots:
         // The tool's request returns before the message runs its own loop.
         QCOMPARE(messages.count(), 0);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QTRY_COMPARE(messages.count(), 1);
+        QVERIFY(QTest::qWaitFor([&messages] { return messages.count() == 1; }));
 
         const ModalCloser::Seen& m = messages.seen().first();
         QCOMPARE(m.text, QString("You can't move here"));
@@ -322,7 +322,7 @@ private slots:
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
             QSKIP("the offscreen platform has no accessibility bridge");
         }
-        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+        QVERIFY(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
         QAccessible::installUpdateHandler(&RecordNameChange);
         const auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
 

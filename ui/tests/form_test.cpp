@@ -77,7 +77,7 @@ private slots:
         form_ = std::make_unique<TForm1>();
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-        QApplication::setActiveWindow(form_.get());
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     }
 
     void cleanup() { form_.reset(); }
@@ -188,7 +188,7 @@ private slots:
 
     void onlyButtonsTakeFocusAndNewGameHoldsIt()
     {
-        QTRY_COMPARE(QApplication::focusWidget(), form_->Button1);
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::focusWidget() == form_->Button1; }));
         for (QWidget* w : form_->findChildren<QWidget*>()) {
             const bool button = w == form_->Button1 || w == form_->Button2;
             QCOMPARE(w->focusPolicy() != Qt::NoFocus, button);
@@ -221,7 +221,7 @@ private slots:
     void keyboardPressesFocusedNewGame()
     {
         QFETCH(int, keyCode);
-        QTRY_COMPARE(QApplication::focusWidget(), form_->Button1);
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::focusWidget() == form_->Button1; }));
         key(static_cast<Qt::Key>(keyCode));
         QCOMPARE(label("whosturn")->text(), QString("Player X's Turn"));
         QCOMPARE(board(), QString(9, ' '));
@@ -230,7 +230,7 @@ private slots:
 
     void keyboardPressesFocusedClose()
     {
-        QTRY_COMPARE(QApplication::focusWidget(), form_->Button1);
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::focusWidget() == form_->Button1; }));
         key(Qt::Key_Tab);
         key(Qt::Key_Return);
         QVERIFY(!form_->isVisible());

@@ -291,7 +291,7 @@ private slots:
         QApplication::setPalette(palette);
         const QColor window = palette.color(QPalette::Window);
         // The change reaches the widgets through posted events.
-        QTRY_COMPARE(label("r1c1")->palette().color(QPalette::Window), window);
+        QVERIFY(QTest::qWaitFor([this, &window] { return label("r1c1")->palette().color(QPalette::Window) == window; }));
         QCOMPARE(Luminance(window) < 0.2, dark);
 
         // At start-up: the greyed cells.

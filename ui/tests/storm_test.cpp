@@ -644,7 +644,10 @@ private:
             fail("the window was never shown");
             return false;
         }
-        QApplication::setActiveWindow(form_.get());
+        if (!QTest::qWaitForWindowActive(form_.get())) {
+            fail("the window never became active");
+            return false;
+        }
         if (Form1 != form_.get()) {
             fail("Form1 does not point at the new window");
             return false;
