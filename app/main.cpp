@@ -4,7 +4,7 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    const QApplication app(argc, argv);
     // Lets the desktop tie the window to the installed desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(TICTACTOE_APP_ID));
     QCoreApplication::setApplicationVersion(QStringLiteral(TICTACTOE_VERSION));

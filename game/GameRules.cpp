@@ -1,6 +1,8 @@
 #include "GameRules.h"
 
+#include <array>
 #include <cassert>
+#include <cstddef>
 
 namespace game {
 namespace {

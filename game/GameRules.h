@@ -45,7 +45,7 @@ inline constexpr std::array<Line, LineCount> Lines{{
 
 using Sums = std::array<Mark, LineCount>;
 
-enum class PlaceResult { Placed, Occupied };
+enum class PlaceResult : std::uint8_t { Placed, Occupied };
 
 struct WinAnswers {
     bool xHasLine;

@@ -10,7 +10,8 @@ QAccessibleInterface* TLabelFactory(const QString& className, QObject* object)
 {
     if (className == QLatin1String("TLabel")) {
         if (auto* label = qobject_cast<TLabel*>(object)) {
-            return new TLabelAccessible(label);
+            // QAccessible takes the interface over; Qt's factory type has no owner<>.
+            return new TLabelAccessible(label); // NOLINT(cppcoreguidelines-owning-memory)
         }
     }
     return nullptr;

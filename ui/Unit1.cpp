@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "GameRules.h"
+#include "TLabel.h"
 
 #include <QEvent>
 #include <QFont>
@@ -10,6 +11,7 @@
 #include <QWindow>
 
 #include <array>
+#include <cstddef>
 
 TForm1* Form1 = nullptr;
 
@@ -63,8 +65,8 @@ protected:
         const QSize outer = size().grownBy(frame);
         const QRect area = screen()->availableGeometry();
         // The window exists already, so move() places its client area.
-        move(area.x() + (area.width() - outer.width()) / 2 + frame.left(),
-             area.y() + (area.height() - outer.height()) / 2 + frame.top());
+        move(area.x() + ((area.width() - outer.width()) / 2) + frame.left(),
+             area.y() + ((area.height() - outer.height()) / 2) + frame.top());
     }
 };
 
@@ -155,7 +157,7 @@ void ShowBoard()
     const auto cells = Cells();
     for (int row = 1; row <= 3; ++row) {
         for (int col = 1; col <= 3; ++col) {
-            cells.at(static_cast<std::size_t>(row - 1) * 3 + static_cast<std::size_t>(col - 1))
+            cells.at((static_cast<std::size_t>(row - 1) * 3) + static_cast<std::size_t>(col - 1))
                 ->setCaption(MarkText(row, col));
         }
     }

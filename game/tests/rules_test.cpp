@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,8 +49,11 @@ TEST_F(Rules, ResetGivesEmptyBoardXToMoveAndZeroSums)
 
 TEST(RulesConstants, MarkValuesAndWinSums)
 {
+    // cppcheck-suppress knownConditionTrueFalse ; pins the constants
     EXPECT_EQ(game::MarkEmpty, 0);
+    // cppcheck-suppress knownConditionTrueFalse ; pins the constants
     EXPECT_EQ(game::MarkX, 4);
+    // cppcheck-suppress knownConditionTrueFalse ; pins the constants
     EXPECT_EQ(game::MarkO, -3);
     EXPECT_EQ(game::XWinSum, 12);
     EXPECT_EQ(game::OWinSum, -9);

@@ -1,4 +1,5 @@
 #include "ModalCloser.h"
+#include "TLabel.h"
 #include "Unit1.h"
 
 #include <QAccessible>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -22,8 +24,8 @@ QStringList SpokenBoard(const QString& board)
     for (int i = 0; i < 9; ++i) {
         const QChar mark = board.at(i);
         names << QString("Row %1, column %2: %3")
-                     .arg(i / 3 + 1)
-                     .arg(i % 3 + 1)
+                     .arg((i / 3) + 1)
+                     .arg((i % 3) + 1)
                      .arg(mark == ' ' ? QString("empty") : QString(mark));
     }
     return names;
@@ -182,8 +184,8 @@ private slots:
 
     void statusAndSumsReadAsTheirText()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, description);
+        QFETCH(const QString, name);
+        QFETCH(const QString, description);
         TLabel* l = label(name);
         QAccessibleInterface* iface = Accessible(l);
 
@@ -214,7 +216,7 @@ private slots:
         QStringList byClick;
         QStringList clickMessages;
         {
-            ModalCloser messages;
+            const ModalCloser messages;
             newGame();
             for (const QString& m : moves) {
                 clickAt(label(m));
@@ -230,7 +232,7 @@ private slots:
 
         form_.reset();
         makeForm();
-        ModalCloser messages;
+        const ModalCloser messages;
         newGame();
         for (qsizetype i = 0; i < moves.size(); ++i) {
             const QString& m = moves.at(i);
@@ -291,8 +293,8 @@ private slots:
 
     void disabledCellsOfferNoAction()
     {
-        QFETCH(QStringList, moves);
-        QFETCH(QString, finalBoard);
+        QFETCH(const QStringList, moves);
+        QFETCH(const QString, finalBoard);
         if (!moves.isEmpty()) {
             newGame();
             for (const QString& m : moves) {
@@ -302,7 +304,7 @@ private slots:
         QCOMPARE(board(), finalBoard);
         const QString before = snapshot();
 
-        ModalCloser messages;
+        const ModalCloser messages;
         for (const QString& c : CellNames) {
             QAccessibleInterface* iface = Accessible(label(c));
             QVERIFY(iface->state().disabled);

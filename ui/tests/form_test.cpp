@@ -1,5 +1,6 @@
 #include "FormLayout.h"
 #include "ModalCloser.h"
+#include "TLabel.h"
 #include "Unit1.h"
 
 #include <QFontInfo>
@@ -125,8 +126,8 @@ private slots:
 
     void controlGeometry()
     {
-        QFETCH(QString, name);
-        QFETCH(QRect, rect);
+        QFETCH(const QString, name);
+        QFETCH(const QRect, rect);
         auto* w = form_->findChild<QWidget*>(name);
         QVERIFY(w != nullptr);
         QCOMPARE(w->geometry(), rect);
@@ -150,9 +151,9 @@ private slots:
 
     void sumLabelsDesignState()
     {
-        QFETCH(QString, name);
-        QFETCH(QPoint, pos);
-        QFETCH(QString, text);
+        QFETCH(const QString, name);
+        QFETCH(const QPoint, pos);
+        QFETCH(const QString, text);
         TLabel* l = label(name);
         QCOMPARE(l->text(), text);
         QCOMPARE(l->pos(), pos);
@@ -201,7 +202,7 @@ private slots:
 
     void cellClicksBeforeFirstGameDoNothing()
     {
-        ModalCloser messages;
+        const ModalCloser messages;
         clickAll(CellNames);
         QCOMPARE(board(), QString("XXXXXXXXX"));
         QCOMPARE(label("whosturn")->text(), QString("whosturn"));
@@ -220,7 +221,7 @@ private slots:
 
     void keyboardPressesFocusedNewGame()
     {
-        QFETCH(int, keyCode);
+        QFETCH(const int, keyCode);
         QVERIFY(QTest::qWaitFor([this] { return QApplication::focusWidget() == form_->Button1; }));
         key(static_cast<Qt::Key>(keyCode));
         QCOMPARE(label("whosturn")->text(), QString("Player X's Turn"));
@@ -286,13 +287,13 @@ private slots:
 
     void wholeGames()
     {
-        QFETCH(QStringList, moves);
-        QFETCH(QString, finalBoard);
-        QFETCH(QString, status);
-        QFETCH(QStringList, finalSums);
-        QFETCH(int, enabledAtEnd);
+        QFETCH(const QStringList, moves);
+        QFETCH(const QString, finalBoard);
+        QFETCH(const QString, status);
+        QFETCH(const QStringList, finalSums);
+        QFETCH(const int, enabledAtEnd);
 
-        ModalCloser messages;
+        const ModalCloser messages;
         newGame();
         for (qsizetype i = 0; i < moves.size(); ++i) {
             click(moves.at(i));
@@ -331,15 +332,15 @@ private slots:
 
     void refusedMoveShowsMessageAndChangesNothing()
     {
-        QFETCH(QStringList, before);
-        QFETCH(QString, retry);
+        QFETCH(const QStringList, before);
+        QFETCH(const QString, retry);
         newGame();
         clickAll(before);
         const QString boardBefore = board();
         const QString status = label("whosturn")->text();
         const QStringList sumsBefore = sums();
 
-        ModalCloser messages;
+        const ModalCloser messages;
         click(retry);
         QCOMPARE(messages.count(), 1);
         const ModalCloser::Seen& m = messages.seen().first();
@@ -428,7 +429,7 @@ private slots:
     void doubleClickIsTwoClicks()
     {
         newGame();
-        ModalCloser messages;
+        const ModalCloser messages;
         TLabel* c = cell("r2c2");
         QTest::mouseDClick(form_->windowHandle(), Qt::LeftButton, {},
                            c->mapTo(form_.get(), c->rect().center()));

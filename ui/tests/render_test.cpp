@@ -1,4 +1,5 @@
 #include "FormLayout.h"
+#include "TLabel.h"
 #include "Unit1.h"
 
 #include <QFontInfo>
@@ -9,6 +10,7 @@
 #include <QStyle>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -32,7 +34,7 @@ double Luminance(QColor c)
     const auto channel = [](double v) {
         return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    return (0.2126 * channel(c.redF())) + (0.7152 * channel(c.greenF())) + (0.0722 * channel(c.blueF()));
 }
 
 double Contrast(QColor a, QColor b)
@@ -58,7 +60,7 @@ QPalette DarkPalette()
     const QColor button(0x3c, 0x3c, 0x3c);
     const QColor text(0xee, 0xee, 0xee);
     const QColor greyed(0x80, 0x80, 0x80);
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         const bool off = g == QPalette::Disabled;
         p.setColor(g, QPalette::Window, window);
         p.setColor(g, QPalette::WindowText, off ? greyed : text);
@@ -183,8 +185,8 @@ private slots:
 
     void barsLandOnDevicePixels()
     {
-        QFETCH(QString, name);
-        QFETCH(QRect, rect);
+        QFETCH(const QString, name);
+        QFETCH(const QRect, rect);
         const QImage image = grab();
         const QColor window = form_->palette().color(QPalette::Window);
         const int s = scale_;
@@ -200,7 +202,7 @@ private slots:
             }
         }
         const auto covered = [&](QPoint p) {
-            return std::any_of(others.begin(), others.end(), [p](const QRect& r) { return r.contains(p); });
+            return std::ranges::any_of(others, [p](const QRect& r) { return r.contains(p); });
         };
         const bool isLower = name == "Shape1" || name == "Shape2";
 
@@ -250,8 +252,8 @@ private slots:
         // The glyph is as big, in device pixels, as its logical outline times
         // the scale (within hinting), so text scales with the window.
         const QRect outline = QFontMetrics(cell->font()).tightBoundingRect("X");
-        QVERIFY2(std::abs(ink.width() - outline.width() * scale_) <= 2 * scale_
-                     && std::abs(ink.height() - outline.height() * scale_) <= 2 * scale_,
+        QVERIFY2(std::abs(ink.width() - (outline.width() * scale_)) <= 2 * scale_
+                     && std::abs(ink.height() - (outline.height() * scale_)) <= 2 * scale_,
                  qPrintable(QString("ink %1x%2, logical outline %3x%4")
                                 .arg(ink.width()).arg(ink.height())
                                 .arg(outline.width()).arg(outline.height())));
@@ -260,8 +262,8 @@ private slots:
         // picture: its edges change within blocks of scale x scale pixels.
         if (scale_ > 1) {
             int splitBlocks = 0;
-            for (int y = ink.top() - ink.top() % scale_; y + scale_ <= ink.bottom(); y += scale_) {
-                for (int x = ink.left() - ink.left() % scale_; x + scale_ <= ink.right(); x += scale_) {
+            for (int y = ink.top() - (ink.top() % scale_); y + scale_ <= ink.bottom(); y += scale_) {
+                for (int x = ink.left() - (ink.left() % scale_); x + scale_ <= ink.right(); x += scale_) {
                     const QRgb first = image.pixel(x, y);
                     bool split = false;
                     for (int dy = 0; dy < scale_ && !split; ++dy) {
@@ -285,7 +287,7 @@ private slots:
 
     void desktopPaletteAndLegibleText()
     {
-        QFETCH(bool, dark);
+        QFETCH(const bool, dark);
         // Switched while the window is up, as a desktop theme change arrives.
         const QPalette palette = dark ? DarkPalette() : QApplication::style()->standardPalette();
         QApplication::setPalette(palette);

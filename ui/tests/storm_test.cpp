@@ -4,6 +4,7 @@
 
 #include "GameRules.h"
 #include "ModalCloser.h"
+#include "TLabel.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -33,7 +35,7 @@ constexpr std::size_t HistoryLength = 16;
 // sums worked out from where each line runs, its own idea of what the window
 // shows.
 
-enum class Mark { None, X, O };
+enum class Mark : std::uint8_t { None, X, O };
 
 int Value(Mark m)
 {
@@ -61,7 +63,7 @@ constexpr int CellCount = 9;
 const std::array<QString, CellCount> CellNames{"r1c1", "r1c2", "r1c3", "r2c1", "r2c2",
                                                "r2c3", "r3c1", "r3c2", "r3c3"};
 
-enum class Run { Row, Column, Falling, Rising };
+enum class Run : std::uint8_t { Row, Column, Falling, Rising };
 
 struct SumLabel {
     // cppcheck-suppress unusedStructMember ; read through SumLabels.at(i)
@@ -99,7 +101,7 @@ struct Rules {
     std::array<Mark, CellCount> board{};
     bool xToMove = false; // as the program starts, before any new game
 
-    Mark at(int row, int col) const { return board.at(static_cast<std::size_t>((row - 1) * 3 + col - 1)); }
+    Mark at(int row, int col) const { return board.at(static_cast<std::size_t>(((row - 1) * 3) + col - 1)); }
 
     int sum(const SumLabel& label) const
     {
@@ -116,18 +118,15 @@ struct Rules {
 
     bool hasLine(Mark m) const
     {
-        for (const SumLabel& label : SumLabels) {
+        return std::ranges::any_of(SumLabels, [this, m](const SumLabel& label) {
             int count = 0;
             for (int row = 1; row <= 3; ++row) {
                 for (int col = 1; col <= 3; ++col) {
                     count += OnLine(label, row, col) && at(row, col) == m ? 1 : 0;
                 }
             }
-            if (count == 3) {
-                return true;
-            }
-        }
-        return false;
+            return count == 3;
+        });
     }
 
     bool full() const
@@ -136,7 +135,7 @@ struct Rules {
     }
 };
 
-enum Button { NewGameButton = 0, CloseButton = 1 };
+enum Button : std::uint8_t { NewGameButton = 0, CloseButton = 1 };
 
 QString ButtonName(int b) { return b == NewGameButton ? "Start new Game" : "Close"; }
 
@@ -182,11 +181,9 @@ QString Differences(const Screen& want, const Screen& got)
     }
     // Cells are locked and unlocked together, so one line says it when all differ.
     std::array<bool, CellCount> flipped{};
-    std::transform(want.enabled.begin(), want.enabled.end(), got.enabled.begin(), flipped.begin(),
-                   std::not_equal_to<>());
-    const bool allFlipped = std::all_of(flipped.begin(), flipped.end(), [](bool f) { return f; });
-    const bool allSame = std::all_of(want.enabled.begin(), want.enabled.end(),
-                                     [&](bool e) { return e == want.enabled.front(); });
+    std::ranges::transform(want.enabled, got.enabled, flipped.begin(), std::not_equal_to<>());
+    const bool allFlipped = std::ranges::all_of(flipped, [](bool f) { return f; });
+    const bool allSame = std::ranges::all_of(want.enabled, [&](bool e) { return e == want.enabled.front(); });
     if (allFlipped && allSame) {
         d << QString("all nine cells enabled: model %1, window %2")
                  .arg(yesNo(want.enabled.front()), yesNo(got.enabled.front()));
@@ -224,9 +221,9 @@ QString Differences(const Screen& want, const Screen& got)
 // Where the player aims: the cells are targets 0 to 8, then the buttons. The
 // places come from the design, not from the controls, so a control that moved
 // would be missed as a player would miss it.
-enum Target { NewGameTarget = CellCount, CloseTarget, Elsewhere, TargetCount };
+enum Target : std::uint8_t { NewGameTarget = CellCount, CloseTarget, Elsewhere, TargetCount };
 
-QRect CellRect(int i) { return {144 + 88 * (i % 3), 80 + 96 * (i / 3), 65, 73}; }
+QRect CellRect(int i) { return {144 + (88 * (i % 3)), 80 + (96 * (i / 3)), 65, 73}; }
 
 QRect TargetRect(int t)
 {
@@ -310,7 +307,7 @@ public:
         showBoard();
     }
 
-    enum class Phase { Idle, Playing, Won, Full };
+    enum class Phase : std::uint8_t { Idle, Playing, Won, Full };
 
     Phase phase() const
     {
@@ -328,7 +325,7 @@ private:
     {
         for (int row = 1; row <= 3; ++row) {
             for (int col = 1; col <= 3; ++col) {
-                screen.cells.at(static_cast<std::size_t>((row - 1) * 3 + col - 1)) = Face(rules.at(row, col));
+                screen.cells.at(static_cast<std::size_t>(((row - 1) * 3) + col - 1)) = Face(rules.at(row, col));
             }
         }
         screen.status = rules.xToMove ? "Player X's Turn" : "Player O's Turn";
@@ -374,7 +371,7 @@ private:
 // The player's actions.
 
 struct Event {
-    enum class Kind { Click, DoubleClick, Drag, OtherButton, Key, Resize };
+    enum class Kind : std::uint8_t { Click, DoubleClick, Drag, OtherButton, Key, Resize };
     Kind kind = Kind::Click;
     int target = Elsewhere;
     int releaseTarget = Elsewhere;
@@ -459,8 +456,7 @@ private:
     // cover the bottom pixel row of r3c1: a click there is the label's.
     bool underSumLabel(QPoint p) const
     {
-        return std::any_of(controls_.sums.begin(), controls_.sums.end(),
-                           [p](const TLabel* l) { return l->geometry().contains(p); });
+        return std::ranges::any_of(controls_.sums, [p](const TLabel* l) { return l->geometry().contains(p); });
     }
 
     // A point of the target the player can see, if any of it is in the window.
@@ -519,7 +515,11 @@ private:
                 // Close is left out: its second click would land on no window.
                 e.kind = Event::Kind::DoubleClick;
                 const int t = pick(CellCount + 2);
-                e.target = t < CellCount ? t : (t == CellCount ? NewGameTarget : Elsewhere);
+                if (t < CellCount) {
+                    e.target = t;
+                } else {
+                    e.target = t == CellCount ? NewGameTarget : Elsewhere;
+                }
             } else if (roll < 660) {
                 e.target = NewGameTarget;
             } else if (roll < 666) {
@@ -669,7 +669,12 @@ private:
         }
         s.visible = form_->isVisible();
         const QWidget* f = form_->focusWidget();
-        s.focus = f == controls_.buttons.at(0) ? NewGameButton : (f == controls_.buttons.at(1) ? CloseButton : -1);
+        s.focus = -1;
+        if (f == controls_.buttons.at(0)) {
+            s.focus = NewGameButton;
+        } else if (f == controls_.buttons.at(1)) {
+            s.focus = CloseButton;
+        }
         s.size = form_->size();
         return s;
     }
@@ -903,7 +908,7 @@ private slots:
         // A full-length run that never got somewhere proves little about it;
         // shorter replays are only after one event.
         if (events_ >= DefaultEvents) {
-            const bool everywhere = std::all_of(c.begin(), c.end(), [](int n) { return n > 0; })
+            const bool everywhere = std::ranges::all_of(c, [](int n) { return n > 0; })
                 && tally_.xWins > 0 && tally_.oWins > 0 && tally_.fullBoards > 0 && tally_.blockedInputs > 0
                 && tally_.closes > 0 && tally_.resizes > 0;
             QVERIFY2(everywhere, "the storm missed a state or an action; the event mix in draw() needs retuning");
