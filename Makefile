@@ -1,10 +1,18 @@
 # Thin wrapper over CMake presets: `make run` builds and starts the game,
 # `make test` builds and runs every test, `make package` builds the Debian
-# package. PRESET=asan for the sanitizer build.
+# package. PRESET=asan for the sanitizer build. WERROR=ON makes compiler
+# warnings errors, as CI's builds do.
 # `make bench` builds and runs the benchmarks in their own build tree.
 PRESET ?= default
 BUILD  := build/$(PRESET)
 BENCH_RUNS ?= 30
+WERROR ?= OFF
+
+# A build tree first made by run, build or package leaves the tests out, so
+# the game needs neither the test packages nor the tests to compile; test
+# puts them in, and there they stay.
+configure = cmake --preset $(PRESET) -DTICTACTOE_WERROR=$(WERROR) $(1) >/dev/null
+new_tree_without_tests = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF)
 
 .PHONY: all build run test package bench deps test-deps bench-deps clean
 
@@ -20,14 +28,16 @@ bench-deps:
 	@./scripts/install-deps bench
 
 build: deps
-	@cmake --preset $(PRESET) >/dev/null
+	@$(call configure,$(new_tree_without_tests))
 	@cmake --build --preset $(PRESET) --parallel
 
-run: build
+run: deps
+	@$(call configure,$(new_tree_without_tests))
+	@cmake --build --preset $(PRESET) --parallel --target tictactoe
 	./$(BUILD)/app/tictactoe
 
 test: test-deps
-	@cmake --preset $(PRESET) >/dev/null
+	@$(call configure,-DBUILD_TESTING=ON)
 	@cmake --build --preset $(PRESET) --parallel
 	ctest --preset $(PRESET)
 
@@ -36,7 +46,7 @@ package: build
 
 # Timings are read, never asserted, so none of this is part of `make test`.
 bench: bench-deps
-	@cmake --preset bench >/dev/null
+	@cmake --preset bench -DTICTACTOE_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset bench --parallel
 	./build/bench/bench/move_bench -median 9
 	python3 bench/startup.py --runs $(BENCH_RUNS) build/bench/bench/empty_window \
