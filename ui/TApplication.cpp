@@ -1,0 +1,86 @@
+#include "TApplication.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMessageLogContext>
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+// What Qt says while the application object starts, held back: on success it
+// is passed on unchanged; when the platform cannot start it would only be the
+// several-line preamble of an abort.
+struct HeldMessage {
+    QtMsgType type = QtDebugMsg;
+    QByteArray file;
+    int line = 0;
+    QByteArray function;
+    QByteArray category;
+    QString text;
+};
+
+std::mutex HeldMutex;
+QList<HeldMessage> Held;
+QtMessageHandler PreviousHandler = nullptr;
+std::array<char, sizeof("tictactoe")> FallbackName{"tictactoe"};
+
+[[noreturn]] void NoPlatform(const QString& fatalText)
+{
+    // Qt's first platform warning names the cause ("could not connect to
+    // display :0"); its fatal message only advises reinstalling.
+    const auto platformWarning = std::find_if(Held.cbegin(), Held.cend(), [](const HeldMessage& m) {
+        return m.category.startsWith("qt.qpa") && m.type != QtDebugMsg && m.type != QtInfoMsg;
+    });
+    const QString cause = platformWarning != Held.cend() ? platformWarning->text
+                                                         : fatalText.section(QLatin1Char('\n'), 0, 0);
+    const QByteArray line = "tictactoe: cannot open the game window: " + cause.simplified().toLocal8Bit() + '\n';
+    std::fputs(line.constData(), stderr);
+    std::fflush(stderr);
+    // Nothing is set up that needs tearing down, and Qt is midway through
+    // its start: leave at once.
+    std::_Exit(1);
+}
+
+void HoldDuringStart(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    const std::lock_guard<std::mutex> lock(HeldMutex);
+    if (type == QtFatalMsg) {
+        NoPlatform(text);
+    }
+    Held.append({type, context.file, context.line, context.function, context.category, text});
+}
+
+} // namespace
+
+namespace detail {
+
+ProgramName::ProgramName(char* name)
+{
+    argv_.at(0) = name != nullptr ? name : FallbackName.data();
+    PreviousHandler = qInstallMessageHandler(&HoldDuringStart);
+}
+
+} // namespace detail
+
+TApplication::TApplication(int argc, char** argv)
+    : ProgramName(argc > 0 ? *argv : nullptr)
+    , QApplication(ProgramName::argc(), ProgramName::argv())
+{
+    QList<HeldMessage> held;
+    {
+        const std::lock_guard<std::mutex> lock(HeldMutex);
+        qInstallMessageHandler(PreviousHandler);
+        held.swap(Held);
+    }
+    for (const HeldMessage& m : held) {
+        const QMessageLogContext context(m.file.constData(), m.line, m.function.constData(),
+                                         m.category.constData());
+        qt_message_output(m.type, context, m.text);
+    }
+}
