@@ -30,16 +30,18 @@ QList<HeldMessage> Held;
 QtMessageHandler PreviousHandler = nullptr;
 std::array<char, sizeof("tictactoe")> FallbackName{"tictactoe"};
 
-[[noreturn]] void NoPlatform(const QString& fatalText)
+[[noreturn]] void NoPlatform()
 {
-    // Qt's first platform warning names the cause ("could not connect to
-    // display :0"); its fatal message only advises reinstalling.
-    const auto platformWarning = std::find_if(Held.cbegin(), Held.cend(), [](const HeldMessage& m) {
-        return m.category.startsWith("qt.qpa") && m.type != QtDebugMsg && m.type != QtInfoMsg;
+    // Qt's first warning names the cause ("could not connect to display
+    // :0"); its fatal message only advises reinstalling.
+    const auto warning = std::find_if(Held.cbegin(), Held.cend(), [](const HeldMessage& m) {
+        return m.type == QtWarningMsg || m.type == QtCriticalMsg;
     });
-    const QString cause = platformWarning != Held.cend() ? platformWarning->text
-                                                         : fatalText.section(QLatin1Char('\n'), 0, 0);
-    const QByteArray line = "tictactoe: cannot open the game window: " + cause.simplified().toLocal8Bit() + '\n';
+    QByteArray line = "tictactoe: no display to open the game window on";
+    if (warning != Held.cend()) {
+        line += " (" + warning->text.simplified().toLocal8Bit() + ')';
+    }
+    line += '\n';
     std::fputs(line.constData(), stderr);
     std::fflush(stderr);
     // Nothing is set up that needs tearing down, and Qt is midway through
@@ -51,7 +53,7 @@ void HoldDuringStart(QtMsgType type, const QMessageLogContext& context, const QS
 {
     const std::lock_guard<std::mutex> lock(HeldMutex);
     if (type == QtFatalMsg) {
-        NoPlatform(text);
+        NoPlatform();
     }
     Held.append({type, context.file, context.line, context.function, context.category, text});
 }
