@@ -30,16 +30,29 @@ QList<HeldMessage> Held;
 QtMessageHandler PreviousHandler = nullptr;
 std::array<char, sizeof("tictactoe")> FallbackName{"tictactoe"};
 
+// How well a held message names why the platform could not start: the
+// platform's own complaint ("could not connect to display :0") first, then
+// the plugin loader's, then anything else Qt warned of. Qt's fatal message
+// itself only advises reinstalling.
+int CauseRank(const HeldMessage& m)
+{
+    if (m.type != QtWarningMsg && m.type != QtCriticalMsg) {
+        return 3;
+    }
+    if (m.category == "qt.qpa.plugin") {
+        return 1;
+    }
+    return m.category.startsWith("qt.qpa.") ? 0 : 2;
+}
+
 [[noreturn]] void NoPlatform()
 {
-    // Qt's first warning names the cause ("could not connect to display
-    // :0"); its fatal message only advises reinstalling.
-    const auto warning = std::find_if(Held.cbegin(), Held.cend(), [](const HeldMessage& m) {
-        return m.type == QtWarningMsg || m.type == QtCriticalMsg;
-    });
+    const auto cause = std::min_element(
+        Held.cbegin(), Held.cend(),
+        [](const HeldMessage& a, const HeldMessage& b) { return CauseRank(a) < CauseRank(b); });
     QByteArray line = "tictactoe: no display to open the game window on";
-    if (warning != Held.cend()) {
-        line += " (" + warning->text.simplified().toLocal8Bit() + ')';
+    if (cause != Held.cend() && CauseRank(*cause) < 3) {
+        line += " (" + cause->text.simplified().toLocal8Bit() + ')';
     }
     line += '\n';
     std::fputs(line.constData(), stderr);
