@@ -162,7 +162,10 @@ no-display)
         echo "platform '${platform:-default}': status $status, said: $(cat "$SESSION_TMP/err")"
         [ "$status" -eq 1 ] || fail "status $status, expected 1"
         [ "$(wc -l <"$SESSION_TMP/err")" -eq 1 ] || fail "said $(wc -l <"$SESSION_TMP/err") lines, expected 1"
-        grep -q 'display\|platform' "$SESSION_TMP/err" || fail "the line does not name the problem"
+        # The cause comes from the platform that failed, not from whatever
+        # else Qt warned of first.
+        grep -q '^tictactoe: no display .*(.*display.*)$' "$SESSION_TMP/err" \
+            || fail "the line does not name the problem"
         ! grep -qi reinstall "$SESSION_TMP/err" || fail "the line advises reinstalling"
         [ ! -s "$SESSION_TMP/out" ] || fail "wrote to standard output"
     done

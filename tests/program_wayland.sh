@@ -22,7 +22,7 @@ session_atspi
 session_start env WAYLAND_DEBUG=client "$program"
 "$here/atspi_game.py" win || fail "the game through the accessibility bus"
 
-requests=$(grep -o 'xdg_toplevel@[0-9]*\.set_[a-z_]*([^)]*)' "$SESSION_TMP/app.log" | sort -u)
+requests=$(grep -o 'xdg_toplevel[@#][0-9]*\.set_[a-z_]*([^)]*)' "$SESSION_TMP/app.log" | sort -u)
 echo "$requests"
 want_id=$(basename "$entry" .desktop)
 main=$(echo "$requests" | grep -F '.set_title("Tic Tac Toe")' | sed 's/\..*//')

@@ -32,17 +32,18 @@ std::array<char, sizeof("tictactoe")> FallbackName{"tictactoe"};
 
 // How well a held message names why the platform could not start: the
 // platform's own complaint ("could not connect to display :0") first, then
-// the plugin loader's, then anything else Qt warned of. Qt's fatal message
-// itself only advises reinstalling.
+// the plugin loader's or a plugin's uncategorised one ("Failed to create
+// wl_display"), then anything else Qt warned of, such as the locale. Qt's
+// fatal message itself only advises reinstalling.
 int CauseRank(const HeldMessage& m)
 {
     if (m.type != QtWarningMsg && m.type != QtCriticalMsg) {
         return 3;
     }
-    if (m.category == "qt.qpa.plugin") {
-        return 1;
+    if (m.category.startsWith("qt.qpa.") && m.category != "qt.qpa.plugin") {
+        return 0;
     }
-    return m.category.startsWith("qt.qpa.") ? 0 : 2;
+    return m.category.isEmpty() || m.category == "qt.qpa.plugin" ? 1 : 2;
 }
 
 [[noreturn]] void NoPlatform()
