@@ -8,17 +8,19 @@ set -eu
 window_wait=$1
 exit_wait=$2
 shift 2
-. "$(dirname "$0")/xsession.sh"
+. "$(dirname "$0")/session.sh"
+session_init
+session_x
 
 "$@" &
-XS_APP_PID=$!
-win=$(XS_WINDOW_WAIT=$window_wait xsession_wait_window) || { echo "no window appeared" >&2; exit 1; }
+SESSION_APP_PID=$!
+win=$(SESSION_WINDOW_WAIT=$window_wait session_wait_window) || { echo "no window appeared" >&2; exit 1; }
 
 for point in "180 396" "176 116" "176 212" "264 116" "264 212" "352 116"; do
     # shellcheck disable=SC2086
-    xsession_click "$win" $point
+    session_click "$win" $point
 done
 wmctrl -i -c "$win"
 
-xsession_wait_exit "$exit_wait" || { echo "program did not exit" >&2; exit 1; }
-exit "$XS_APP_STATUS"
+session_wait_exit "$exit_wait" || { echo "program did not exit" >&2; exit 1; }
+exit "$SESSION_APP_STATUS"

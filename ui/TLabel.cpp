@@ -1,6 +1,6 @@
 #include "TLabel.h"
 
-#include "TLabelAccessible.h"
+#include "Accessibility.h"
 
 #include <QAccessible>
 #include <QMouseEvent>
@@ -9,7 +9,7 @@ TLabel::TLabel(QWidget* parent)
     : QLabel(parent)
 {
     // Before any label can be asked for its accessible interface.
-    InstallTLabelAccessibility();
+    InstallAccessibility();
 }
 
 void TLabel::setAutoSize(bool on)

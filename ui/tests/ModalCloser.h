@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include <functional>
@@ -13,7 +14,8 @@
 // Closes every modal message that opens while it lives, pressing its OK
 // button as a player would, and records what each one showed. It polls from
 // the modal loop itself, so a message the test did not expect is still
-// closed and the suite cannot hang on it.
+// closed and the suite cannot hang on it; that holds for a message opened
+// over another, too.
 class ModalCloser : public QObject {
 public:
     struct Seen {
@@ -22,8 +24,11 @@ public:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttons = 0;
         bool okButton = false;
+        bool okButtonIcon = false;
         bool applicationModal = false;
+        QWindow* transientParent = nullptr;
         QRect geometry; // client area on the screen
+        int depth = 0;  // 1 for a message opened over another
     };
 
     ModalCloser()
@@ -48,14 +53,14 @@ private:
     void poll()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible() || busy_) {
+        if (modal == nullptr || !modal->isVisible() || handling_.contains(modal)) {
             return;
         }
-        busy_ = true;
+        handling_.append(modal);
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (box == nullptr) {
             modal->close();
-            busy_ = false;
+            handling_.removeOne(modal);
             return;
         }
         Seen s;
@@ -63,24 +68,33 @@ private:
         s.title = box->windowTitle();
         s.icon = box->icon();
         s.buttons = static_cast<int>(box->buttons().size());
-        s.okButton = box->button(QMessageBox::Ok) != nullptr;
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        s.okButton = ok != nullptr;
+        s.okButtonIcon = ok != nullptr && !ok->icon().isNull();
         s.applicationModal = box->windowModality() == Qt::ApplicationModal;
+        s.transientParent = box->windowHandle() != nullptr ? box->windowHandle()->transientParent() : nullptr;
         s.geometry = box->geometry();
+        s.depth = static_cast<int>(handling_.size()) - 1;
         seen_.append(s);
-        if (whileOpen_) {
+        // Qt never fires a timer again while its own timeout runs, so a
+        // message opened over this one needs a timer of its own.
+        QTimer deeper;
+        connect(&deeper, &QTimer::timeout, this, &ModalCloser::poll);
+        deeper.start(2);
+        if (whileOpen_ && s.depth == 0) {
             whileOpen_();
         }
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+        if (ok != nullptr) {
             QTest::mouseClick(ok, Qt::LeftButton);
         }
         if (box->isVisible()) {
             box->reject();
         }
-        busy_ = false;
+        handling_.removeOne(modal);
     }
 
     QTimer timer_;
     QList<Seen> seen_;
     std::function<void()> whileOpen_;
-    bool busy_ = false;
+    QList<QWidget*> handling_;
 };

@@ -1,9 +1,11 @@
 #include "ModalCloser.h"
+#include "TButton.h"
 #include "TLabel.h"
 #include "Unit1.h"
 
 #include <QAccessible>
 #include <QLabel>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QtTest/QTest>
 
@@ -38,6 +40,15 @@ QAccessibleInterface* Accessible(QObject* object)
 }
 
 QString Name(QObject* object) { return Accessible(object)->text(QAccessible::Name); }
+
+// The press action as an assistive tool sends it, whether or not the
+// control offers it at the moment.
+void SendPress(QObject* object)
+{
+    if (QAccessibleActionInterface* actions = Accessible(object)->actionInterface()) {
+        actions->doAction(QAccessibleActionInterface::pressAction());
+    }
+}
 
 QStringList Actions(QObject* object)
 {
@@ -280,6 +291,95 @@ private slots:
         // Still O to move.
         press("r1c1");
         QCOMPARE(label("r1c1")->text(), QString("O"));
+    }
+
+    void buttonsReadAndActAsQtButtons_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Start new Game") << "Button1";
+        QTest::newRow("Close") << "Button2";
+    }
+
+    void buttonsReadAndActAsQtButtons()
+    {
+        QFETCH(const QString, name);
+        auto* button = form_->findChild<TButton*>(name);
+        QVERIFY(button != nullptr);
+        // Presented as Qt presents a plain push button with the same text.
+        QPushButton plain(button->text(), form_.get());
+        plain.setFocusPolicy(button->focusPolicy());
+        plain.show();
+        QAccessibleInterface* iface = Accessible(button);
+        QAccessibleInterface* reference = Accessible(&plain);
+        QCOMPARE(iface->role(), QAccessible::Button);
+        QCOMPARE(iface->role(), reference->role());
+        QCOMPARE(iface->text(QAccessible::Name), button->text());
+        QCOMPARE(iface->text(QAccessible::Name), reference->text(QAccessible::Name));
+        QCOMPARE(Actions(button), Actions(&plain));
+        QCOMPARE(Actions(button).value(0), QAccessibleActionInterface::pressAction());
+        QCOMPARE(iface->state().focusable, reference->state().focusable);
+        QCOMPARE(iface->state().disabled, false);
+    }
+
+    void buttonPressActionsPlay()
+    {
+        SendPress(form_->Button1);
+        // Shown pressed for a moment first, as Qt's own buttons are.
+        QVERIFY(QTest::qWaitFor([this] { return label("whosturn")->text() == QString("Player X's Turn"); }));
+        QCOMPARE(board(), QString(9, ' '));
+        press("r2c2");
+        SendPress(form_->Button1);
+        QVERIFY(QTest::qWaitFor([this] { return board() == QString(9, ' '); }));
+        SendPress(form_->Button2);
+        QVERIFY(QTest::qWaitFor([this] { return !form_->isVisible(); }));
+    }
+
+    // While the message of a refused move is open, an assistive tool reaches
+    // the window behind it no more than mouse and keyboard do.
+    void nothingGetsPastTheMessage_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("free cell") << "r3c3";
+        QTest::newRow("taken cell") << "r2c2";
+        QTest::newRow("Start new Game") << "Button1";
+        QTest::newRow("Close") << "Button2";
+    }
+
+    void nothingGetsPastTheMessage()
+    {
+        QFETCH(const QString, target);
+        newGame();
+        press("r1c1");
+        press("r2c2");
+        const QString before = snapshot();
+        auto* control = form_->findChild<QWidget*>(target);
+        const QStringList actionsBefore = Actions(control);
+        QCOMPARE(actionsBefore.value(0), QAccessibleActionInterface::pressAction());
+
+        ModalCloser messages;
+        QStringList actionsWhileOpen{"not asked"};
+        messages.whileOpen([&] {
+            actionsWhileOpen = Actions(control);
+            // Asked anyway, as a tool holding a stale action list might.
+            SendPress(control);
+            // Longer than a button's animated click takes to fire.
+            QTest::qWait(250);
+        });
+        SendPress(label("r1c1"));
+        // Returns once the message has been dismissed.
+        QVERIFY(QTest::qWaitFor([&messages] { return messages.count() == 1; }));
+        QTest::qWait(250);
+
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.seen().first().text, QString("You can't move here"));
+        QVERIFY2(!actionsWhileOpen.contains(QAccessibleActionInterface::pressAction()),
+                 qPrintable(actionsWhileOpen.join(", ")));
+        QCOMPARE(snapshot(), before);
+        QVERIFY(form_->isVisible());
+        // Once the message is gone, the window answers again.
+        QCOMPARE(Actions(control), actionsBefore);
+        press("r3c3");
+        QCOMPARE(label("r3c3")->text(), QString("X"));
     }
 
     void disabledCellsOfferNoAction_data()

@@ -4,6 +4,9 @@
 #include "Unit1.h"
 
 #include <QFontInfo>
+#include <QProxyStyle>
+#include <QScopeGuard>
+#include <QStyleFactory>
 #include <QScreen>
 #include <QtTest/QTest>
 
@@ -82,6 +85,31 @@ private slots:
     }
 
     void cleanup() { form_.reset(); }
+
+    void placeOnScreen_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("roomy screen") << QRect(0, 0, 1024, 768) << QPoint(171, 133);
+        QTest::newRow("exactly fits") << QRect(0, 0, 733, 613) << QPoint(171, 133);
+        QTest::newRow("one pixel too narrow") << QRect(0, 0, 732, 613) << QPoint(170, 133);
+        QTest::newRow("one pixel too low") << QRect(0, 0, 733, 612) << QPoint(171, 132);
+        QTest::newRow("1280x1024 at scale 2") << QRect(0, 0, 640, 512) << QPoint(78, 32);
+        QTest::newRow("panel above, still fits") << QRect(0, 40, 1024, 728) << QPoint(171, 133);
+        QTest::newRow("wide panel at the left") << QRect(200, 0, 824, 768) << QPoint(200, 133);
+        QTest::newRow("tall panel at the top") << QRect(0, 150, 1024, 618) << QPoint(171, 150);
+        QTest::newRow("screen right of the primary") << QRect(1024, 0, 1024, 768) << QPoint(1024, 133);
+        QTest::newRow("too small either way") << QRect(0, 0, 400, 300) << QPoint(0, 0);
+        QTest::newRow("too small, area inset") << QRect(50, 30, 500, 400) << QPoint(50, 30);
+        QTest::newRow("too narrow only") << QRect(0, 0, 500, 768) << QPoint(0, 133);
+    }
+
+    void placeOnScreen()
+    {
+        QFETCH(const QRect, area);
+        QFETCH(const QPoint, place);
+        QCOMPARE(PlaceOnScreen(area), place);
+    }
 
     void globalInstanceFollowsTheWindow()
     {
@@ -348,7 +376,11 @@ private slots:
         QCOMPARE(m.icon, QMessageBox::NoIcon);
         QCOMPARE(m.buttons, 1);
         QVERIFY(m.okButton);
+        QVERIFY(!m.okButtonIcon);
         QVERIFY(m.applicationModal);
+        // Kept with the game window by the window manager.
+        QCOMPARE(m.transientParent, form_->windowHandle());
+        QCOMPARE(m.depth, 0);
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         // Centred on the screen, give or take the frame around it.
         const QPoint offCentre = m.geometry.center() - screen.center();
@@ -362,6 +394,46 @@ private slots:
         const QString next = status == "Player X's Turn" ? "X" : "O";
         click("r3c2");
         QCOMPARE(cell("r3c2")->text(), next);
+    }
+
+    void messageHasNoIconUnderAnyStyle()
+    {
+        // A style that puts icons on dialog buttons, as some desktop themes do.
+        class IconButtonsStyle : public QProxyStyle {
+        public:
+            using QProxyStyle::QProxyStyle;
+            int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                          QStyleHintReturn* data) const override
+            {
+                if (hint == SH_DialogButtonBox_ButtonsHaveIcons) {
+                    return 1;
+                }
+                return QProxyStyle::styleHint(hint, option, widget, data);
+            }
+            [[nodiscard]] QIcon standardIcon(StandardPixmap /*icon*/, const QStyleOption* /*option*/,
+                                             const QWidget* /*widget*/) const override
+            {
+                QPixmap pixmap(16, 16);
+                pixmap.fill(Qt::red);
+                return {pixmap};
+            }
+        };
+        const QString before = QApplication::style()->name();
+        // The application takes the style over.
+        QApplication::setStyle(std::make_unique<IconButtonsStyle>(QStyleFactory::create(before)).release());
+        const auto restore = qScopeGuard([&before] { QApplication::setStyle(QStyleFactory::create(before)); });
+
+        // The style does give a plain message box's OK button an icon.
+        const QMessageBox plain(QMessageBox::NoIcon, QString(), "plain", QMessageBox::Ok);
+        QVERIFY(!plain.button(QMessageBox::Ok)->icon().isNull());
+
+        newGame();
+        click("r1c1");
+        const ModalCloser messages;
+        click("r1c1");
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.seen().first().icon, QMessageBox::NoIcon);
+        QVERIFY(!messages.seen().first().okButtonIcon);
     }
 
     void mainWindowTakesNoInputWhileMessageIsOpen()

@@ -291,38 +291,70 @@ private slots:
         // Switched while the window is up, as a desktop theme change arrives.
         const QPalette palette = dark ? DarkPalette() : QApplication::style()->standardPalette();
         QApplication::setPalette(palette);
+        // The window and the cells wear the button face, which a dark theme
+        // sets apart from the window colour.
+        const QColor face = palette.color(QPalette::Button);
         const QColor window = palette.color(QPalette::Window);
+        QCOMPARE(Distance(face, window) > 30, dark);
         // The change reaches the widgets through posted events.
-        QVERIFY(QTest::qWaitFor([this, &window] { return label("r1c1")->palette().color(QPalette::Window) == window; }));
-        QCOMPARE(Luminance(window) < 0.2, dark);
+        QVERIFY(QTest::qWaitFor([this, &face] { return label("r1c1")->palette().color(QPalette::Button) == face; }));
+        QCOMPARE(Luminance(face) < 0.2, dark);
+        const QColor text = palette.color(QPalette::Active, QPalette::WindowText);
+
+        // Greyed marks stay readable on the cell (the large-text minimum)
+        // and still look plainly greyed beside enabled text.
+        const auto checkGreyed = [&](const QImage& image, const QString& cellName, const char* when) {
+            const QColor greyed = InkIn(image, deviceRect(label(cellName)));
+            const double onCell = Contrast(greyed, face);
+            const double toEnabled = Contrast(greyed, text);
+            qInfo("%s, %s: greyed %s text %s on %s, contrast %.2f, %.2f to enabled text",
+                  dark ? "dark" : "light", when, qPrintable(cellName), qPrintable(Hex(greyed)),
+                  qPrintable(Hex(face)), onCell, toEnabled);
+            QVERIFY2(onCell >= 3.0, qPrintable(QString("%1: %2").arg(cellName).arg(onCell)));
+            QVERIFY2(toEnabled >= 2.0, qPrintable(QString("%1: %2").arg(cellName).arg(toEnabled)));
+        };
 
         // At start-up: the greyed cells.
         QImage image = grab();
-        QCOMPARE(image.pixelColor(5 * scale_, 5 * scale_), window);
-        QCOMPARE(image.pixelColor(deviceRect(label("r1c1")).topLeft()), window);
-        const QColor greyed = InkIn(image, deviceRect(label("r1c1")));
-        QVERIFY2(Distance(greyed, palette.color(QPalette::Disabled, QPalette::WindowText)) <= 6,
-                 qPrintable(Hex(greyed)));
-        const double greyedContrast = Contrast(greyed, window);
-        qInfo("%s: disabled cell text %s on %s, contrast %.2f", dark ? "dark" : "light",
-              qPrintable(Hex(greyed)), qPrintable(Hex(window)), greyedContrast);
-        QVERIFY2(greyedContrast > 1.5, qPrintable(QString::number(greyedContrast)));
+        QCOMPARE(image.pixelColor(5 * scale_, 5 * scale_), face);
+        QCOMPARE(image.pixelColor(deviceRect(label("r1c1")).topLeft()), face);
+        checkGreyed(image, "r1c1", "at start");
+
+        // The sum label over the bottom left cell's edge is see-through: no
+        // band of another colour where the two overlap.
+        const QRect overlap = deviceRect(label("bltrd")).intersected(deviceRect(label("r3c1")));
+        QVERIFY(!overlap.isEmpty());
+        for (int y = overlap.top(); y <= overlap.bottom(); ++y) {
+            for (int x = overlap.left(); x <= overlap.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                QVERIFY2(Distance(c, face) <= Distance(c, window) || face == window,
+                         qPrintable(QString("%1 at %2,%3").arg(Hex(c)).arg(x).arg(y)));
+            }
+        }
 
         // In play: a mark, the status line and a sum.
         clickAt(form_->Button1);
         clickAt(label("r2c2"));
         image = grab();
-        const QColor text = palette.color(QPalette::Active, QPalette::WindowText);
         for (const QString& name : QStringList{"r2c2", "whosturn", "row2"}) {
             const QRect area = deviceRect(label(name));
-            QCOMPARE(image.pixelColor(area.topLeft()), window);
+            QCOMPARE(image.pixelColor(area.topLeft()), face);
             const QColor ink = InkIn(image, area);
-            const double contrast = Contrast(ink, window);
+            const double contrast = Contrast(ink, face);
             qInfo("%s: %s text %s (palette %s), contrast %.2f", dark ? "dark" : "light",
                   qPrintable(name), qPrintable(Hex(ink)), qPrintable(Hex(text)), contrast);
             QVERIFY2(contrast >= 4.5, qPrintable(QString("%1: %2").arg(name).arg(contrast)));
         }
         QVERIFY(Distance(InkIn(image, deviceRect(label("r2c2"))), text) <= 6);
+
+        // After a win the board is locked and its marks greyed.
+        for (const char* cell : {"r1c1", "r1c3", "r1c2", "r3c1"}) {
+            clickAt(label(cell));
+        }
+        QCOMPARE(label("whosturn")->text(), QString("Player X won"));
+        image = grab();
+        checkGreyed(image, "r2c2", "after a win");
+        checkGreyed(image, "r1c1", "after a win");
 
         // The bars keep their own colours in any theme.
         const QRect bar = deviceRect(form_->Shape1);
@@ -333,14 +365,14 @@ private slots:
         // shades it, and their labels stay legible on them.
         const int s = scale_;
         const QRect buttonArea = deviceRect(form_->Button2);
-        const QColor face = image.pixelColor(buttonArea.topLeft() + QPoint(8, 28) * s);
-        const QColor button = palette.color(QPalette::Button);
-        const QColor caption = InkIn(image, buttonArea.adjusted(8 * s, 8 * s, -8 * s, -8 * s), face);
+        const QColor buttonFace = image.pixelColor(buttonArea.topLeft() + QPoint(8, 28) * s);
+        const QColor caption =
+            InkIn(image, buttonArea.adjusted(8 * s, 8 * s, -8 * s, -8 * s), buttonFace);
         qInfo("%s: button face %s (palette %s), caption %s, contrast %.2f", dark ? "dark" : "light",
-              qPrintable(Hex(face)), qPrintable(Hex(button)), qPrintable(Hex(caption)),
-              Contrast(caption, face));
-        QVERIFY(Contrast(face, button) < 1.5);
-        QVERIFY(Contrast(caption, face) >= 4.5);
+              qPrintable(Hex(buttonFace)), qPrintable(Hex(face)), qPrintable(Hex(caption)),
+              Contrast(caption, buttonFace));
+        QVERIFY(Contrast(buttonFace, face) < 1.5);
+        QVERIFY(Contrast(caption, buttonFace) >= 4.5);
     }
 };
 

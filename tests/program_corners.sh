@@ -1,0 +1,178 @@
+#!/bin/bash
+# The real program at the corners of its use, on a private X display with a
+# window manager and an accessibility bus, driven through X and AT-SPI.
+# Usage: program_corners.sh CASE PROGRAM
+#   command-line  Qt's own options change nothing: caption, place, size,
+#                 look (pixel for pixel) and window class stay as designed
+#   message       the refusal message is a transient of the game window,
+#                 centred on the screen; minimising it takes the game along
+#                 and restoring brings both back; clicks behind it, and
+#                 every accessible press, change nothing
+#   greyed        after a win, the greyed marks read at 3:1 or better
+#   scale2        at scale 2 on a 1280x1024 screen the whole window is on it
+#   no-display    with no display: one line, status 1, no abort
+set -eu
+case=$1
+program=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/session.sh"
+session_init
+
+fail() { echo "FAIL: $*" >&2; [ -s "$SESSION_TMP/app.log" ] && cat "$SESSION_TMP/app.log" >&2; exit 1; }
+
+# Starts the program with the given arguments; win is its window's id.
+start() {
+    session_start "$program" "$@"
+    win=$(session_wait_window) || fail "no window appeared"
+}
+
+# The designed outer frame, once the window has fitted itself to its frame.
+outer_frame() {
+    local geometry
+    for _ in $(seq 40); do
+        geometry=$(session_outer_geometry "$1")
+        [ "$geometry" = "171 133 562 480" ] && break
+        sleep 0.05
+    done
+    echo "$geometry"
+}
+
+# The client area's pixels, once two captures a moment apart agree.
+capture() {
+    local previous=
+    for i in $(seq 20); do
+        xwd -silent -id "$1" -out "$2.$i"
+        if [ -n "$previous" ] && cmp -s "$previous" "$2.$i"; then
+            mv "$2.$i" "$2"
+            return 0
+        fi
+        previous=$2.$i
+        sleep 0.1
+    done
+    fail "the window did not settle"
+}
+
+close_by_box() {
+    wmctrl -i -c "$1"
+    session_wait_exit 10 || fail "the program did not exit"
+    [ "$SESSION_APP_STATUS" -eq 0 ] || fail "exit status $SESSION_APP_STATUS"
+}
+
+case $case in
+command-line)
+    session_x
+    start
+    designed="$(outer_frame "$win") | $(xprop -id "$win" WM_NAME WM_CLASS | tr '\n' ' ')"
+    capture "$win" "$SESSION_TMP/designed.xwd"
+    close_by_box "$win"
+    echo "designed: $designed"
+
+    echo '* { background: red; color: yellow; font-size: 30px; }' >"$SESSION_TMP/red.qss"
+    while read -r options; do
+        # shellcheck disable=SC2086
+        start $options
+        got="$(outer_frame "$win") | $(xprop -id "$win" WM_NAME WM_CLASS | tr '\n' ' ')"
+        echo "$options: $got"
+        [ "$got" = "$designed" ] || fail "with $options the window is $got"
+        capture "$win" "$SESSION_TMP/given.xwd"
+        cmp -s "$SESSION_TMP/designed.xwd" "$SESSION_TMP/given.xwd" \
+            || fail "with $options the window looks different"
+        close_by_box "$win"
+    done <<OPTIONS
+-geometry 300x200+10+10 -qwindowgeometry 300x200+10+10
+-title Other -qwindowtitle Other -name other
+-style Windows -reverse
+-stylesheet $SESSION_TMP/red.qss
+-platform offscreen -display :4242
+a-file --help
+OPTIONS
+    ;;
+message)
+    session_x
+    session_atspi
+    start
+    "$here/atspi_game.py" hold
+    message=$(session_wait_for '[ -n "$(xdotool search --onlyvisible --pid "$SESSION_APP_PID" | grep -vx "$win")" ]' 10 \
+        && xdotool search --onlyvisible --pid "$SESSION_APP_PID" | grep -vx "$win" | head -n 1) \
+        || fail "no message window appeared"
+    transient=$(xprop -id "$message" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+    echo "message $(printf '0x%x' "$message"), transient for ${transient:-nothing}; game $(printf '0x%x' "$win")"
+    [ "$((transient))" -eq "$win" ] || fail "the message is not a transient of the game window"
+    read -r left top width height <<<"$(session_outer_geometry "$message")"
+    echo "message frame: $left $top $width $height on a 1024x768 screen"
+    dx=$((left + width / 2 - 512))
+    dy=$((top + height / 2 - 384))
+    [ "${dx#-}" -le 3 ] && [ "${dy#-}" -le 3 ] || fail "the message is off centre by $dx,$dy"
+
+    # Minimised, the message takes the game along; restored, both are back.
+    xdotool windowminimize "$message"
+    state() { xprop -id "$1" WM_STATE | sed -n 's/.*window state: //p'; }
+    session_wait_for '[ "$(state "$win")" = Iconic ]' 5 || fail "minimising the message left the game up"
+    [ "$(state "$message")" = Iconic ] || fail "the message is $(state "$message") after minimising it"
+    xdotool windowactivate "$win" 2>/dev/null || true
+    session_wait_for '[ "$(state "$message")" = Normal ] && [ "$(state "$win")" = Normal ]' 5 \
+        || fail "restoring the game left the message $(state "$message"), the game $(state "$win")"
+    echo "minimised together and restored together"
+
+    # Clicks aimed at the game behind the message: a free cell, "Start new
+    # Game" and "Close". (Keys go to the message, which holds the focus.)
+    for point in "352 308" "180 396" "348 396"; do
+        # shellcheck disable=SC2086
+        session_click "$win" $point
+    done
+    sleep 0.3
+    "$here/atspi_game.py" release || fail "input behind the message got through"
+    "$here/atspi_game.py" blocked || fail "accessible presses behind the message got through"
+    "$here/atspi_game.py" close
+    session_wait_exit 10 || fail "the program did not exit"
+    [ "$SESSION_APP_STATUS" -eq 0 ] || fail "exit status $SESSION_APP_STATUS"
+    ;;
+greyed)
+    session_x
+    session_atspi
+    start
+    "$here/atspi_game.py" win
+    xdotool mousemove 1000 700
+    capture "$win" "$SESSION_TMP/won.xwd"
+    /usr/bin/python3 "$here/pixels.py" won "$SESSION_TMP/won.xwd" "XXXOO    " \
+        || fail "the greyed board after the win"
+    close_by_box "$win"
+    ;;
+scale2)
+    session_x 1280x1024
+    export QT_SCALE_FACTOR=2
+    start
+    sleep 0.3
+    read -r left top width height <<<"$(session_outer_geometry "$win")"
+    echo "outer frame: $left $top $width $height on a 1280x1024 screen at scale 2"
+    # 562x480 logical pixels; the manager's frame is counted in device
+    # pixels, which an odd frame width cannot split evenly.
+    [ $((width - 1124)) -ge -2 ] && [ $((width - 1124)) -le 2 ] \
+        && [ $((height - 960)) -ge -2 ] && [ $((height - 960)) -le 2 ] \
+        || fail "the window is ${width}x$height, not 1124x960"
+    [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ $((left + width)) -le 1280 ] && [ $((top + height)) -le 1024 ] \
+        || fail "the window reaches off the screen"
+    close_by_box "$win"
+    ;;
+no-display)
+    for platform in "" xcb wayland; do
+        status=0
+        env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM="$platform" "$program" \
+            >"$SESSION_TMP/out" 2>"$SESSION_TMP/err" </dev/null || status=$?
+        echo "platform '${platform:-default}': status $status, said: $(cat "$SESSION_TMP/err")"
+        [ "$status" -eq 1 ] || fail "status $status, expected 1"
+        [ "$(wc -l <"$SESSION_TMP/err")" -eq 1 ] || fail "said $(wc -l <"$SESSION_TMP/err") lines, expected 1"
+        # The cause comes from the platform that failed, not from whatever
+        # else Qt warned of first.
+        grep -q '^tictactoe: no display .*(.*display.*)$' "$SESSION_TMP/err" \
+            || fail "the line does not name the problem"
+        ! grep -qi reinstall "$SESSION_TMP/err" || fail "the line advises reinstalling"
+        [ ! -s "$SESSION_TMP/out" ] || fail "wrote to standard output"
+    done
+    ;;
+*)
+    echo "unknown case: $case" >&2
+    exit 2
+    ;;
+esac
+echo "$case: ok"

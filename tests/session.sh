@@ -1,0 +1,165 @@
+# Sourced by the scripts that run the real program on a display of its own:
+# a private Xvfb with a window manager, or a headless Weston compositor, and
+# where wanted a private session bus with an AT-SPI accessibility bus. Every
+# process started here is stopped, and the scratch directory removed, on exit.
+#
+#   session_init                 scratch directory SESSION_TMP and the exit trap
+#   session_x [WIDTHxHEIGHT]     Xvfb (1024x768 unless given) and openbox
+#   session_wayland              Weston, headless, no X server at all
+#   session_atspi                session bus and accessibility bus
+#   session_start CMD [ARG...]   starts the program; SESSION_APP_PID
+#   session_wait_exit SECONDS    SESSION_APP_STATUS once it has ended
+set -eu
+
+SESSION_PIDS=""
+
+session_cleanup() {
+    for pid in ${SESSION_APP_PID:-} $SESSION_PIDS; do
+        kill "$pid" 2>/dev/null || true
+    done
+    [ -n "${SESSION_TMP:-}" ] && rm -rf "$SESSION_TMP"
+}
+
+session_init() {
+    SESSION_TMP=$(mktemp -d)
+    trap session_cleanup EXIT
+    # The program and the tools keep sockets and caches under these; nothing
+    # of a run may land in the caller's own directories.
+    export XDG_RUNTIME_DIR="$SESSION_TMP/runtime" XDG_CACHE_HOME="$SESSION_TMP/cache" \
+        XDG_CONFIG_HOME="$SESSION_TMP/config" XDG_DATA_HOME="$SESSION_TMP/data"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+
+# Waits up to $2 seconds for the command line $1 to succeed.
+session_wait_for() {
+    for _ in $(seq $(($2 * 20))); do
+        eval "$1" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+session_x() {
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp \
+        3>"$SESSION_TMP/display" 2>"$SESSION_TMP/xvfb.log" &
+    SESSION_PIDS="$SESSION_PIDS $!"
+    session_wait_for '[ -s "$SESSION_TMP/display" ]' 5 \
+        || { echo "Xvfb did not start" >&2; cat "$SESSION_TMP/xvfb.log" >&2; exit 1; }
+    DISPLAY=":$(cat "$SESSION_TMP/display")"
+    export DISPLAY
+    unset WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=xcb
+
+    openbox --sm-disable >"$SESSION_TMP/wm.log" 2>&1 &
+    SESSION_PIDS="$SESSION_PIDS $!"
+    # On a busy machine the manager can take seconds to come up; a window
+    # mapped before it has no frame.
+    session_wait_for "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" 20 \
+        || { echo "openbox did not start" >&2; cat "$SESSION_TMP/wm.log" >&2; exit 1; }
+}
+
+session_wayland() {
+    unset DISPLAY
+    local version backend
+    version=$(weston --version | sed -n 's/^weston \([0-9]*\)\..*/\1/p')
+    # Weston 12 renamed its backends and renderer options.
+    if [ "${version:-0}" -ge 12 ]; then
+        backend="--backend=headless --renderer=pixman"
+    else
+        backend="--backend=headless-backend.so --use-pixman"
+    fi
+    # --debug lets a client take screenshots.
+    # shellcheck disable=SC2086
+    weston $backend --width=1024 --height=768 --socket=wayland-test --idle-time=0 --debug \
+        >"$SESSION_TMP/weston.log" 2>&1 &
+    SESSION_PIDS="$SESSION_PIDS $!"
+    session_wait_for '[ -S "$XDG_RUNTIME_DIR/wayland-test" ]' 10 \
+        || { echo "weston did not start" >&2; cat "$SESSION_TMP/weston.log" >&2; exit 1; }
+    export WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=wayland
+}
+
+session_atspi() {
+    dbus-daemon --session --fork --nopidfile --address="unix:path=$SESSION_TMP/bus" \
+        --print-pid=3 3>"$SESSION_TMP/bus.pid" >"$SESSION_TMP/bus.log" 2>&1 \
+        || { echo "dbus-daemon did not start" >&2; cat "$SESSION_TMP/bus.log" >&2; exit 1; }
+    SESSION_PIDS="$SESSION_PIDS $(cat "$SESSION_TMP/bus.pid")"
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$SESSION_TMP/bus"
+    # The test's own bus, never one the caller's desktop announces.
+    unset AT_SPI_BUS_ADDRESS
+    export GSETTINGS_BACKEND=memory
+    # Starts the accessibility bus, as a desktop session does.
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+        >/dev/null
+    # Stands in for the screen reader's switch: Qt's bridge turns on when the
+    # bus says a reader is running, or always with this.
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+session_start() {
+    "$@" >"$SESSION_TMP/app.log" 2>&1 &
+    SESSION_APP_PID=$!
+}
+
+# Waits up to $1 seconds for the program to end, then sets SESSION_APP_STATUS
+# to its exit status; fails while it is still running.
+session_wait_exit() {
+    timeout "$1" tail --pid="$SESSION_APP_PID" -f /dev/null || return 1
+    SESSION_APP_STATUS=0
+    wait "$SESSION_APP_PID" || SESSION_APP_STATUS=$?
+    SESSION_APP_PID=
+}
+
+# Waits for the game's X window and prints its id; gives up after
+# SESSION_WINDOW_WAIT seconds (20 unless set), or at once if the program has
+# already ended.
+session_wait_window() {
+    local id
+    for _ in $(seq $((${SESSION_WINDOW_WAIT:-20} * 20))); do
+        id=$(xdotool search --onlyvisible --name '^Tic Tac Toe$' 2>/dev/null | head -n 1) || true
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        if [ -n "${SESSION_APP_PID:-}" ] && ! kill -0 "$SESSION_APP_PID" 2>/dev/null; then
+            return 1
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# Sets X, Y, WIDTH and HEIGHT to the window's client area on the screen.
+# (xdotool's own geometry is off by the frame under a reparenting manager.)
+session_client_geometry() {
+    local info
+    info=$(xwininfo -id "$1")
+    X=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
+    Y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
+    WIDTH=$(echo "$info" | sed -n 's/^ *Width: *//p')
+    HEIGHT=$(echo "$info" | sed -n 's/^ *Height: *//p')
+}
+
+# Prints "left top width height" of the window's outer frame.
+session_outer_geometry() {
+    local ext=
+    # The manager sets the frame extents once it has framed the window, which
+    # on a busy machine can trail the window's appearing.
+    for _ in $(seq 100); do
+        ext=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,)
+        [ -n "$ext" ] && break
+        sleep 0.05
+    done
+    [ -n "$ext" ] || { echo "the window manager set no frame extents" >&2; return 1; }
+    session_client_geometry "$1"
+    # shellcheck disable=SC2086
+    set -- $ext
+    echo "$((X - $1)) $((Y - $3)) $((WIDTH + $1 + $2)) $((HEIGHT + $3 + $4))"
+}
+
+# Clicks at a point of the window's client area.
+session_click() {
+    session_client_geometry "$1"
+    # No --sync: it waits for motion, and never returns when the pointer is
+    # already there. The server keeps the move and the click in order.
+    xdotool mousemove $((X + $2)) $((Y + $3)) click 1
+}

@@ -1,0 +1,173 @@
+#include "Accessibility.h"
+
+#include "TButton.h"
+#include "TLabel.h"
+
+#include <QApplication>
+#include <QMetaObject>
+
+namespace {
+
+QAccessibleInterface* ControlFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TLabel")) {
+        if (auto* label = qobject_cast<TLabel*>(object)) {
+            // QAccessible takes the interface over; Qt's factory type has no owner<>.
+            return new TLabelAccessible(label); // NOLINT(cppcoreguidelines-owning-memory)
+        }
+    }
+    if (className == QLatin1String("TButton")) {
+        if (auto* button = qobject_cast<TButton*>(object)) {
+            return new TButtonAccessible(button);
+        }
+    }
+    return nullptr;
+}
+
+// Another window holds the application's modal focus, so this one takes no
+// input, as Qt already decides for mouse and keyboard.
+bool BlockedByModal(const QWidget* control)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr && modal->window() != control->window();
+}
+
+// The text without its mnemonic markers: "&&" is a literal ampersand.
+QString WithoutMnemonic(const QString& text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&')) {
+            ++i;
+            if (i == text.size()) {
+                break;
+            }
+        }
+        plain.append(text.at(i));
+    }
+    return plain;
+}
+
+} // namespace
+
+TLabelAccessible::TLabelAccessible(TLabel* label)
+    : QAccessibleWidget(label, QAccessible::StaticText)
+{
+}
+
+TLabel* TLabelAccessible::label() const { return qobject_cast<TLabel*>(widget()); }
+
+bool TLabelAccessible::pressable() const
+{
+    return label()->isCell() && label()->isEnabled() && !BlockedByModal(label());
+}
+
+QAccessible::Role TLabelAccessible::role() const
+{
+    return label()->isCell() ? QAccessible::Button : QAccessible::StaticText;
+}
+
+QAccessible::State TLabelAccessible::state() const
+{
+    QAccessible::State s = QAccessibleWidget::state();
+    s.readOnly = !label()->isCell();
+    return s;
+}
+
+QString TLabelAccessible::text(QAccessible::Text t) const
+{
+    if (t != QAccessible::Name || !label()->accessibleName().isEmpty()) {
+        return QAccessibleWidget::text(t);
+    }
+    QString shown = label()->text();
+    if (!label()->isCell()) {
+        return shown;
+    }
+    const QString mark = shown.trimmed().isEmpty() ? QStringLiteral("empty") : shown;
+    return QStringLiteral("Row %1, column %2: %3")
+        .arg(label()->cellRow())
+        .arg(label()->cellColumn())
+        .arg(mark);
+}
+
+QStringList TLabelAccessible::actionNames() const
+{
+    QStringList names = QAccessibleWidget::actionNames();
+    if (pressable()) {
+        names.prepend(pressAction());
+    }
+    return names;
+}
+
+void TLabelAccessible::doAction(const QString& actionName)
+{
+    if (actionName != pressAction()) {
+        QAccessibleWidget::doAction(actionName);
+        return;
+    }
+    if (pressable()) {
+        // Queued, as Qt's own buttons defer their press: the request from
+        // the assistive tool returns before a refused move's modal message
+        // starts its own event loop, so the tool is not left waiting on it.
+        QMetaObject::invokeMethod(label(), &TLabel::click, Qt::QueuedConnection);
+    }
+}
+
+TButtonAccessible::TButtonAccessible(TButton* button)
+    : QAccessibleWidget(button, QAccessible::Button)
+{
+}
+
+TButton* TButtonAccessible::button() const { return qobject_cast<TButton*>(widget()); }
+
+bool TButtonAccessible::pressable() const
+{
+    return button()->isEnabled() && !BlockedByModal(button());
+}
+
+QAccessible::State TButtonAccessible::state() const
+{
+    QAccessible::State s = QAccessibleWidget::state();
+    s.pressed = button()->isDown();
+    return s;
+}
+
+QString TButtonAccessible::text(QAccessible::Text t) const
+{
+    if (t != QAccessible::Name || !button()->accessibleName().isEmpty()) {
+        return QAccessibleWidget::text(t);
+    }
+    return WithoutMnemonic(button()->text());
+}
+
+QStringList TButtonAccessible::actionNames() const
+{
+    QStringList names = QAccessibleWidget::actionNames();
+    if (pressable()) {
+        names.prepend(pressAction());
+    }
+    return names;
+}
+
+void TButtonAccessible::doAction(const QString& actionName)
+{
+    if (actionName != pressAction()) {
+        QAccessibleWidget::doAction(actionName);
+        return;
+    }
+    if (pressable()) {
+        // Shown pressed for a moment, then clicked from the event loop, so
+        // the tool's request has returned before the click's work starts.
+        button()->animateClick();
+    }
+}
+
+void InstallAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&ControlFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}

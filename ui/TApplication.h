@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QApplication>
+
+#include <array>
+
+namespace detail {
+
+// The command line Qt is given: the program's name and nothing else. A base
+// of TApplication, so that it exists before Qt reads it.
+class ProgramName {
+protected:
+    explicit ProgramName(char* name);
+
+    [[nodiscard]] int& argc() { return argc_; }
+    [[nodiscard]] char** argv() { return argv_.data(); }
+
+private:
+    int argc_ = 1;
+    std::array<char*, 2> argv_{};
+};
+
+} // namespace detail
+
+// The application object. The game reads no command line, so Qt sees the
+// program's name alone: none of Qt's own options (-geometry, -style,
+// -stylesheet, ...) can change the designed window, and other arguments are
+// ignored. When Qt cannot start its platform (no display to open the window
+// on), it says so in one line on standard error and exits with status 1,
+// where Qt alone would abort.
+class TApplication : private detail::ProgramName, public QApplication {
+public:
+    TApplication(int argc, char** argv);
+};
