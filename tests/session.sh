@@ -40,7 +40,10 @@ session_wait_for() {
 }
 
 session_x() {
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp \
+    # -noreset: by default the server starts afresh whenever its last client
+    # leaves, and drops a client that connects meanwhile; the manager's first
+    # connection can land just after a waiting xprop's has closed.
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset \
         3>"$SESSION_TMP/display" 2>"$SESSION_TMP/xvfb.log" &
     SESSION_PIDS="$SESSION_PIDS $!"
     session_wait_for '[ -s "$SESSION_TMP/display" ]' 5 \
