@@ -6,5 +6,5 @@
 set -eu
 deb=$1
 # lintian's only complaint about root is printed whatever the package.
-lintian --info --show-overrides --fail-on error,warning,info "$deb" 2> >(grep -v '^running with root privileges is not recommended!$' >&2)
+lintian --display-info --show-overrides --fail-on error,warning,info "$deb" 2> >(grep -v '^running with root privileges is not recommended!$' >&2)
 echo "lintian $(lintian --print-version): no error, warning or info tag"
