@@ -1,12 +1,12 @@
 # Thin wrapper over CMake presets: `make run` builds and starts the game,
 # `make test` builds and runs every test, `make package` builds the Debian
-# package. PRESET=asan for the sanitizer build.
+# package in build/package. PRESET=asan for the sanitizer build.
 # `make bench` builds and runs the benchmarks in their own build tree.
 PRESET ?= default
 BUILD  := build/$(PRESET)
 BENCH_RUNS ?= 30
 
-.PHONY: all build run test package bench deps test-deps bench-deps clean
+.PHONY: all build run test package bench deps test-deps package-deps bench-deps clean
 
 all: build
 
@@ -15,6 +15,9 @@ deps:
 
 test-deps:
 	@./scripts/install-deps test
+
+package-deps:
+	@./scripts/install-deps package
 
 bench-deps:
 	@./scripts/install-deps bench
@@ -31,8 +34,10 @@ test: test-deps
 	@cmake --build --preset $(PRESET) --parallel
 	ctest --preset $(PRESET)
 
-package: build
-	@cmake --build --preset $(PRESET) --target package
+# TICTACTOE_MAINTAINER="Name <address>" names who answers for the package.
+export TICTACTOE_MAINTAINER
+package: package-deps
+	@./scripts/build-package
 
 # Timings are read, never asserted, so none of this is part of `make test`.
 bench: bench-deps
