@@ -1,20 +1,20 @@
 # Thin wrapper over CMake presets: `make run` builds and starts the game,
 # `make test` builds and runs every test, `make package` builds the Debian
-# package. PRESET=asan for the sanitizer build. WERROR=ON makes compiler
-# warnings errors, as CI's builds do.
+# package in build/package. PRESET=asan for the sanitizer build. WERROR=ON
+# makes compiler warnings errors, as CI's builds do.
 # `make bench` builds and runs the benchmarks in their own build tree.
 PRESET ?= default
 BUILD  := build/$(PRESET)
 BENCH_RUNS ?= 30
 WERROR ?= OFF
 
-# A build tree first made by run, build or package leaves the tests out, so
-# the game needs neither the test packages nor the tests to compile; test
-# puts them in, and there they stay.
+# A build tree first made by run or build leaves the tests out, so the game
+# needs neither the test packages nor the tests to compile; test puts them
+# in, and there they stay.
 configure = cmake --preset $(PRESET) -DTICTACTOE_WERROR=$(WERROR) $(1) >/dev/null
 new_tree_without_tests = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF)
 
-.PHONY: all build run test package bench deps test-deps bench-deps clean
+.PHONY: all build run test package bench deps test-deps package-deps bench-deps clean
 
 all: build
 
@@ -23,6 +23,9 @@ deps:
 
 test-deps:
 	@./scripts/install-deps test
+
+package-deps:
+	@./scripts/install-deps package
 
 bench-deps:
 	@./scripts/install-deps bench
@@ -41,8 +44,10 @@ test: test-deps
 	@cmake --build --preset $(PRESET) --parallel
 	ctest --preset $(PRESET)
 
-package: build
-	@cmake --build --preset $(PRESET) --target package
+# TICTACTOE_MAINTAINER="Name <address>" names who answers for the package.
+export TICTACTOE_MAINTAINER
+package: package-deps
+	@./scripts/build-package
 
 # Timings are read, never asserted, so none of this is part of `make test`.
 bench: bench-deps

@@ -18,23 +18,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/session.sh"
 session_init
 
-fail() { echo "FAIL: $*" >&2; [ -s "$SESSION_TMP/app.log" ] && cat "$SESSION_TMP/app.log" >&2; exit 1; }
-
 # Starts the program with the given arguments; win is its window's id.
 start() {
     session_start "$program" "$@"
-    win=$(session_wait_window) || fail "no window appeared"
-}
-
-# The designed outer frame, once the window has fitted itself to its frame.
-outer_frame() {
-    local geometry
-    for _ in $(seq 40); do
-        geometry=$(session_outer_geometry "$1")
-        [ "$geometry" = "171 133 562 480" ] && break
-        sleep 0.05
-    done
-    echo "$geometry"
+    win=$(session_wait_window) || session_fail "no window appeared"
 }
 
 # The client area's pixels, once two captures a moment apart agree.
@@ -49,20 +36,20 @@ capture() {
         previous=$2.$i
         sleep 0.1
     done
-    fail "the window did not settle"
+    session_fail "the window did not settle"
 }
 
 close_by_box() {
     wmctrl -i -c "$1"
-    session_wait_exit 10 || fail "the program did not exit"
-    [ "$SESSION_APP_STATUS" -eq 0 ] || fail "exit status $SESSION_APP_STATUS"
+    session_wait_exit 10 || session_fail "the program did not exit"
+    [ "$SESSION_APP_STATUS" -eq 0 ] || session_fail "exit status $SESSION_APP_STATUS"
 }
 
 case $case in
 command-line)
     session_x
     start
-    designed="$(outer_frame "$win") | $(xprop -id "$win" WM_NAME WM_CLASS | tr '\n' ' ')"
+    designed="$(session_designed_frame "$win") | $(xprop -id "$win" WM_NAME WM_CLASS | tr '\n' ' ')"
     capture "$win" "$SESSION_TMP/designed.xwd"
     close_by_box "$win"
     echo "designed: $designed"
@@ -71,12 +58,12 @@ command-line)
     while read -r options; do
         # shellcheck disable=SC2086
         start $options
-        got="$(outer_frame "$win") | $(xprop -id "$win" WM_NAME WM_CLASS | tr '\n' ' ')"
+        got="$(session_designed_frame "$win") | $(xprop -id "$win" WM_NAME WM_CLASS | tr '\n' ' ')"
         echo "$options: $got"
-        [ "$got" = "$designed" ] || fail "with $options the window is $got"
+        [ "$got" = "$designed" ] || session_fail "with $options the window is $got"
         capture "$win" "$SESSION_TMP/given.xwd"
         cmp -s "$SESSION_TMP/designed.xwd" "$SESSION_TMP/given.xwd" \
-            || fail "with $options the window looks different"
+            || session_fail "with $options the window looks different"
         close_by_box "$win"
     done <<OPTIONS
 -geometry 300x200+10+10 -qwindowgeometry 300x200+10+10
@@ -94,24 +81,24 @@ message)
     "$here/atspi_game.py" hold
     message=$(session_wait_for '[ -n "$(xdotool search --onlyvisible --pid "$SESSION_APP_PID" | grep -vx "$win")" ]' 10 \
         && xdotool search --onlyvisible --pid "$SESSION_APP_PID" | grep -vx "$win" | head -n 1) \
-        || fail "no message window appeared"
+        || session_fail "no message window appeared"
     transient=$(xprop -id "$message" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
     echo "message $(printf '0x%x' "$message"), transient for ${transient:-nothing}; game $(printf '0x%x' "$win")"
-    [ "$((transient))" -eq "$win" ] || fail "the message is not a transient of the game window"
+    [ "$((transient))" -eq "$win" ] || session_fail "the message is not a transient of the game window"
     read -r left top width height <<<"$(session_outer_geometry "$message")"
     echo "message frame: $left $top $width $height on a 1024x768 screen"
     dx=$((left + width / 2 - 512))
     dy=$((top + height / 2 - 384))
-    [ "${dx#-}" -le 3 ] && [ "${dy#-}" -le 3 ] || fail "the message is off centre by $dx,$dy"
+    [ "${dx#-}" -le 3 ] && [ "${dy#-}" -le 3 ] || session_fail "the message is off centre by $dx,$dy"
 
     # Minimised, the message takes the game along; restored, both are back.
     xdotool windowminimize "$message"
     state() { xprop -id "$1" WM_STATE | sed -n 's/.*window state: //p'; }
-    session_wait_for '[ "$(state "$win")" = Iconic ]' 5 || fail "minimising the message left the game up"
-    [ "$(state "$message")" = Iconic ] || fail "the message is $(state "$message") after minimising it"
+    session_wait_for '[ "$(state "$win")" = Iconic ]' 5 || session_fail "minimising the message left the game up"
+    [ "$(state "$message")" = Iconic ] || session_fail "the message is $(state "$message") after minimising it"
     xdotool windowactivate "$win" 2>/dev/null || true
     session_wait_for '[ "$(state "$message")" = Normal ] && [ "$(state "$win")" = Normal ]' 5 \
-        || fail "restoring the game left the message $(state "$message"), the game $(state "$win")"
+        || session_fail "restoring the game left the message $(state "$message"), the game $(state "$win")"
     echo "minimised together and restored together"
 
     # Clicks aimed at the game behind the message: a free cell, "Start new
@@ -121,11 +108,11 @@ message)
         session_click "$win" $point
     done
     sleep 0.3
-    "$here/atspi_game.py" release || fail "input behind the message got through"
-    "$here/atspi_game.py" blocked || fail "accessible presses behind the message got through"
+    "$here/atspi_game.py" release || session_fail "input behind the message got through"
+    "$here/atspi_game.py" blocked || session_fail "accessible presses behind the message got through"
     "$here/atspi_game.py" close
-    session_wait_exit 10 || fail "the program did not exit"
-    [ "$SESSION_APP_STATUS" -eq 0 ] || fail "exit status $SESSION_APP_STATUS"
+    session_wait_exit 10 || session_fail "the program did not exit"
+    [ "$SESSION_APP_STATUS" -eq 0 ] || session_fail "exit status $SESSION_APP_STATUS"
     ;;
 greyed)
     session_x
@@ -135,7 +122,7 @@ greyed)
     xdotool mousemove 1000 700
     capture "$win" "$SESSION_TMP/won.xwd"
     /usr/bin/python3 "$here/pixels.py" won "$SESSION_TMP/won.xwd" "XXXOO    " \
-        || fail "the greyed board after the win"
+        || session_fail "the greyed board after the win"
     close_by_box "$win"
     ;;
 scale2)
@@ -149,9 +136,9 @@ scale2)
     # pixels, which an odd frame width cannot split evenly.
     [ $((width - 1124)) -ge -2 ] && [ $((width - 1124)) -le 2 ] \
         && [ $((height - 960)) -ge -2 ] && [ $((height - 960)) -le 2 ] \
-        || fail "the window is ${width}x$height, not 1124x960"
+        || session_fail "the window is ${width}x$height, not 1124x960"
     [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ $((left + width)) -le 1280 ] && [ $((top + height)) -le 1024 ] \
-        || fail "the window reaches off the screen"
+        || session_fail "the window reaches off the screen"
     close_by_box "$win"
     ;;
 no-display)
@@ -160,14 +147,14 @@ no-display)
         env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM="$platform" "$program" \
             >"$SESSION_TMP/out" 2>"$SESSION_TMP/err" </dev/null || status=$?
         echo "platform '${platform:-default}': status $status, said: $(cat "$SESSION_TMP/err")"
-        [ "$status" -eq 1 ] || fail "status $status, expected 1"
-        [ "$(wc -l <"$SESSION_TMP/err")" -eq 1 ] || fail "said $(wc -l <"$SESSION_TMP/err") lines, expected 1"
+        [ "$status" -eq 1 ] || session_fail "status $status, expected 1"
+        [ "$(wc -l <"$SESSION_TMP/err")" -eq 1 ] || session_fail "said $(wc -l <"$SESSION_TMP/err") lines, expected 1"
         # The cause comes from the platform that failed, not from whatever
         # else Qt warned of first.
         grep -q '^tictactoe: no display .*(.*display.*)$' "$SESSION_TMP/err" \
-            || fail "the line does not name the problem"
-        ! grep -qi reinstall "$SESSION_TMP/err" || fail "the line advises reinstalling"
-        [ ! -s "$SESSION_TMP/out" ] || fail "wrote to standard output"
+            || session_fail "the line does not name the problem"
+        ! grep -qi reinstall "$SESSION_TMP/err" || session_fail "the line advises reinstalling"
+        [ ! -s "$SESSION_TMP/out" ] || session_fail "wrote to standard output"
     done
     ;;
 *)

@@ -10,16 +10,10 @@ session_init
 session_x
 
 session_start "$program"
-win=$(session_wait_window) || { echo "no window appeared" >&2; cat "$SESSION_TMP/app.log" >&2; exit 1; }
-
-# The window fits its client area to the frame once framed; allow it a moment.
-for _ in $(seq 40); do
-    geometry=$(session_outer_geometry "$win")
-    [ "$geometry" = "171 133 562 480" ] && break
-    sleep 0.05
-done
+win=$(session_wait_window) || session_fail "no window appeared"
+geometry=$(session_designed_frame "$win")
 echo "outer frame: $geometry"
-[ "$geometry" = "171 133 562 480" ] || { echo "expected outer frame 171 133 562 480" >&2; exit 1; }
+[ "$geometry" = "$SESSION_DESIGNED_FRAME" ] || session_fail "expected outer frame $SESSION_DESIGNED_FRAME"
 
 # A game in progress: "Start new Game", then X in the centre.
 session_click "$win" 180 396
@@ -32,6 +26,6 @@ close-box) wmctrl -i -c "$win" ;;
 *) echo "unknown way to close: $how" >&2; exit 2 ;;
 esac
 
-session_wait_exit 10 || { echo "program did not exit" >&2; exit 1; }
+session_wait_exit 10 || session_fail "program did not exit"
 echo "exit status: $SESSION_APP_STATUS"
-[ "$SESSION_APP_STATUS" -eq 0 ] || { cat "$SESSION_TMP/app.log" >&2; exit 1; }
+[ "$SESSION_APP_STATUS" -eq 0 ] || session_fail "exit status $SESSION_APP_STATUS"

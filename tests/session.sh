@@ -9,7 +9,11 @@
 #   session_atspi                session bus and accessibility bus
 #   session_start CMD [ARG...]   starts the program; SESSION_APP_PID
 #   session_wait_exit SECONDS    SESSION_APP_STATUS once it has ended
+#   session_fail MESSAGE         says what failed, with the program's output
 set -eu
+
+# The window's outer frame as designed: left, top, width and height.
+SESSION_DESIGNED_FRAME="171 133 562 480"
 
 SESSION_PIDS=""
 
@@ -98,6 +102,12 @@ session_atspi() {
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
+session_fail() {
+    echo "FAIL: $*" >&2
+    [ -s "${SESSION_TMP:-}/app.log" ] && tail -n 40 "$SESSION_TMP/app.log" >&2
+    exit 1
+}
+
 session_start() {
     "$@" >"$SESSION_TMP/app.log" 2>&1 &
     SESSION_APP_PID=$!
@@ -157,6 +167,19 @@ session_outer_geometry() {
     # shellcheck disable=SC2086
     set -- $ext
     echo "$((X - $1)) $((Y - $3)) $((WIDTH + $1 + $2)) $((HEIGHT + $3 + $4))"
+}
+
+# Prints the outer frame once it is the designed one, or whatever it is
+# after a few seconds: the window fits its client area to the frame once
+# framed, which takes a moment.
+session_designed_frame() {
+    local geometry
+    for _ in $(seq 40); do
+        geometry=$(session_outer_geometry "$1")
+        [ "$geometry" = "$SESSION_DESIGNED_FRAME" ] && break
+        sleep 0.05
+    done
+    echo "$geometry"
 }
 
 # Clicks at a point of the window's client area.

@@ -51,16 +51,39 @@ QString WithoutMnemonic(const QString& text)
 
 } // namespace
 
+QStringList PressableAccessible::actionNames() const
+{
+    QStringList names = QAccessibleWidget::actionNames();
+    if (pressable()) {
+        names.prepend(pressAction());
+    }
+    return names;
+}
+
+void PressableAccessible::doAction(const QString& actionName)
+{
+    if (actionName != pressAction()) {
+        QAccessibleWidget::doAction(actionName);
+    } else if (pressable()) {
+        press();
+    }
+}
+
+bool PressableAccessible::pressable() const { return takesPress() && !BlockedByModal(widget()); }
+
 TLabelAccessible::TLabelAccessible(TLabel* label)
-    : QAccessibleWidget(label, QAccessible::StaticText)
+    : PressableAccessible(label, QAccessible::StaticText)
 {
 }
 
 TLabel* TLabelAccessible::label() const { return qobject_cast<TLabel*>(widget()); }
 
-bool TLabelAccessible::pressable() const
+bool TLabelAccessible::takesPress() const { return label()->isCell() && label()->isEnabled(); }
+
+void TLabelAccessible::press()
 {
-    return label()->isCell() && label()->isEnabled() && !BlockedByModal(label());
+    // Queued, as Qt's own buttons defer their press.
+    QMetaObject::invokeMethod(label(), &TLabel::click, Qt::QueuedConnection);
 }
 
 QAccessible::Role TLabelAccessible::role() const
@@ -91,39 +114,19 @@ QString TLabelAccessible::text(QAccessible::Text t) const
         .arg(mark);
 }
 
-QStringList TLabelAccessible::actionNames() const
-{
-    QStringList names = QAccessibleWidget::actionNames();
-    if (pressable()) {
-        names.prepend(pressAction());
-    }
-    return names;
-}
-
-void TLabelAccessible::doAction(const QString& actionName)
-{
-    if (actionName != pressAction()) {
-        QAccessibleWidget::doAction(actionName);
-        return;
-    }
-    if (pressable()) {
-        // Queued, as Qt's own buttons defer their press: the request from
-        // the assistive tool returns before a refused move's modal message
-        // starts its own event loop, so the tool is not left waiting on it.
-        QMetaObject::invokeMethod(label(), &TLabel::click, Qt::QueuedConnection);
-    }
-}
-
 TButtonAccessible::TButtonAccessible(TButton* button)
-    : QAccessibleWidget(button, QAccessible::Button)
+    : PressableAccessible(button, QAccessible::Button)
 {
 }
 
 TButton* TButtonAccessible::button() const { return qobject_cast<TButton*>(widget()); }
 
-bool TButtonAccessible::pressable() const
+bool TButtonAccessible::takesPress() const { return button()->isEnabled(); }
+
+void TButtonAccessible::press()
 {
-    return button()->isEnabled() && !BlockedByModal(button());
+    // Shown pressed for a moment, then clicked from the event loop.
+    button()->animateClick();
 }
 
 QAccessible::State TButtonAccessible::state() const
@@ -139,28 +142,6 @@ QString TButtonAccessible::text(QAccessible::Text t) const
         return QAccessibleWidget::text(t);
     }
     return WithoutMnemonic(button()->text());
-}
-
-QStringList TButtonAccessible::actionNames() const
-{
-    QStringList names = QAccessibleWidget::actionNames();
-    if (pressable()) {
-        names.prepend(pressAction());
-    }
-    return names;
-}
-
-void TButtonAccessible::doAction(const QString& actionName)
-{
-    if (actionName != pressAction()) {
-        QAccessibleWidget::doAction(actionName);
-        return;
-    }
-    if (pressable()) {
-        // Shown pressed for a moment, then clicked from the event loop, so
-        // the tool's request has returned before the click's work starts.
-        button()->animateClick();
-    }
 }
 
 void InstallAccessibility()

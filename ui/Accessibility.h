@@ -11,7 +11,28 @@ class TLabel;
 // out its press action: Qt holds back mouse and keyboard input from a
 // blocked window, but an assistive tool's actions reach the controls
 // directly, so without this a press could play a move, start a game or
-// close the window behind the message.
+// close the window behind the message. Their names and states stay as
+// they are meanwhile.
+
+// A control with a press action, which it neither offers nor carries out
+// while it cannot be pressed or a modal message blocks its window.
+class PressableAccessible : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    [[nodiscard]] QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+
+protected:
+    // Whether the control itself takes a press now, modality aside.
+    [[nodiscard]] virtual bool takesPress() const = 0;
+    // Presses it; the request from the tool must return before the press's
+    // work runs, which may open a modal message with a loop of its own.
+    virtual void press() = 0;
+
+private:
+    [[nodiscard]] bool pressable() const;
+};
 
 // A board cell is a button named "Row 1, column 3: X" ("empty" for a free
 // cell) whose press action clicks it; any other TLabel is a read-only
@@ -20,7 +41,7 @@ class TLabel;
 // Whether a label is a cell is read on every call, never fixed when the
 // interface is made: with a screen reader running, Qt asks for the interface
 // while the form is still being built, before the cell's place is set.
-class TLabelAccessible : public QAccessibleWidget {
+class TLabelAccessible : public PressableAccessible {
 public:
     explicit TLabelAccessible(TLabel* label);
 
@@ -28,28 +49,28 @@ public:
     [[nodiscard]] QAccessible::State state() const override;
     [[nodiscard]] QString text(QAccessible::Text t) const override;
 
-    [[nodiscard]] QStringList actionNames() const override;
-    void doAction(const QString& actionName) override;
+protected:
+    [[nodiscard]] bool takesPress() const override;
+    void press() override;
 
 private:
     [[nodiscard]] TLabel* label() const;
-    [[nodiscard]] bool pressable() const;
 };
 
 // A push button named by its text, pressed as a click would press it.
-class TButtonAccessible : public QAccessibleWidget {
+class TButtonAccessible : public PressableAccessible {
 public:
     explicit TButtonAccessible(TButton* button);
 
     [[nodiscard]] QAccessible::State state() const override;
     [[nodiscard]] QString text(QAccessible::Text t) const override;
 
-    [[nodiscard]] QStringList actionNames() const override;
-    void doAction(const QString& actionName) override;
+protected:
+    [[nodiscard]] bool takesPress() const override;
+    void press() override;
 
 private:
     [[nodiscard]] TButton* button() const;
-    [[nodiscard]] bool pressable() const;
 };
 
 // Makes Qt use these interfaces for every TLabel and TButton. Installs

@@ -9,6 +9,7 @@ build=$1
 id=$2
 shift 2
 sizes=("$@")
+here=$(cd "$(dirname "$0")" && pwd)
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -23,6 +24,7 @@ expected=(
     share/applications/$id.desktop
     share/metainfo/$id.metainfo.xml
     share/icons/hicolor/scalable/apps/$id.svg
+    share/man/man6/tictactoe.6
     share/doc/tictactoe/LICENSE
 )
 for size in "${sizes[@]}"; do
@@ -60,5 +62,5 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
 grep -q "<binary>$program</binary>" "$metainfo" || fail "the metadata does not provide $program"
 
 # The installed tree as a software centre reads it.
-appstreamcli validate-tree --no-net --no-color "$prefix" || fail "appstreamcli validate-tree"
+"$here/appstream_validate.sh" appstreamcli validate-tree "$prefix" || fail "appstreamcli validate-tree"
 echo "ok"

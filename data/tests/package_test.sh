@@ -1,29 +1,27 @@
 #!/bin/bash
-# The Debian package: its control fields, its Depends worked out from the
-# libraries the program links, and its files. It is then installed by dpkg
-# into a throwaway root, its dependencies checked against the versions this
-# machine has, and the desktop entry's Exec command started from there in a
-# real X window, which must carry the class the entry names and close
-# cleanly. Usage: package_test.sh CPACK BUILD_DIR APP_ID VERSION
+# The Debian package that scripts/build-package made: its control fields, its
+# Depends worked out from the libraries the program links, and its files in
+# the places Debian Policy gives them. It is then installed by dpkg into a
+# throwaway root, its dependencies checked against the versions this machine
+# has, and the desktop entry's Exec command started from there in a real X
+# window, which must carry the class the entry names and close cleanly.
+# Usage: package_test.sh PACKAGE_DIR APP_ID VERSION
 set -eu
-cpack=$1
-build=$2
-id=$3
-version=$4
+shopt -s extglob
+dir=$1
+id=$2
+version=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$cpack" --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 \
-    || { cat "$work/cpack.log" >&2; fail "cpack"; }
 arch=$(dpkg --print-architecture)
-deb=$work/out/tictactoe_${version}_${arch}.deb
-[ -f "$deb" ] || fail "no $(basename "$deb") among: $(ls "$work/out")"
+deb=$dir/tictactoe_${version}_${arch}.deb
+[ -f "$deb" ] || fail "no $(basename "$deb") among: $(ls "$dir")"
 
 field() { dpkg-deb -f "$deb" "$1"; }
-for pair in Package=tictactoe "Version=$version" "Architecture=$arch" Section=games; do
+for pair in Package=tictactoe "Version=$version" "Architecture=$arch" Section=games \
+            Recommends=qt6-wayland; do
     [ "$(field "${pair%%=*}")" = "${pair#*=}" ] || fail "${pair%%=*}: '$(field "${pair%%=*}")', expected '${pair#*=}'"
 done
 field Maintainer | grep -Eq '^[^<]+ <[^@ ]+@[^> ]+>$' || fail "Maintainer: '$(field Maintainer)'"
@@ -31,16 +29,20 @@ field Maintainer | grep -Eq '^[^<]+ <[^@ ]+@[^> ]+>$' || fail "Maintainer: '$(fi
 depends=$(field Depends)
 echo "Depends: $depends"
 for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
-    [[ ", $depends," == *", $lib (>= "*')'* ]] || fail "Depends lacks a versioned $lib"
+    [[ ", $depends," == *", $lib"?(t64)" (>= "*')'* ]] || fail "Depends lacks a versioned $lib"
 done
 [[ ", $depends," == *", fonts-liberation "* ]] || fail "Depends lacks the window's fonts"
 
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort >"$work/contents"
 cat >"$work/want" <<LIST
-./usr/bin/tictactoe
+./usr/games/tictactoe
 ./usr/share/applications/$id.desktop
-./usr/share/doc/tictactoe/LICENSE
+./usr/share/doc/tictactoe/changelog.gz
+./usr/share/doc/tictactoe/copyright
 ./usr/share/icons/hicolor/scalable/apps/$id.svg
+./usr/share/man/man6/tictactoe.6.gz
 ./usr/share/metainfo/$id.metainfo.xml
 LIST
 for size in 48 64 128 256; do
@@ -48,6 +50,7 @@ for size in 48 64 128 256; do
 done
 missing=$(sort "$work/want" | comm -23 - "$work/contents")
 [ -z "$missing" ] || fail "the package lacks: $missing"
+! grep -E '^\./usr/bin/|/LICENSE$' "$work/contents" || fail "files that belong elsewhere or nowhere"
 
 root=$work/root
 if [ "$(id -u)" -eq 0 ]; then
@@ -69,18 +72,20 @@ else
     echo "not root: unpacking with dpkg -x in place of installing"
     dpkg -x "$deb" "$root"
 fi
-file -b "$root/usr/bin/tictactoe" | grep -q ', stripped' || fail "the packaged program is not stripped"
+file -b "$root/usr/games/tictactoe" | grep -q ', stripped' || fail "the packaged program is not stripped"
 
+# A desktop's PATH may lack /usr/games, so the entry must name the program by
+# its full path, which here lies under the throwaway root.
 entry=$root/usr/share/applications/$id.desktop
 exec_line=$(sed -n 's/^Exec=//p' "$entry" | sed 's/ *%[fFuUick]//g')
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
-export PATH="$root/usr/bin:$PATH"
-[ "$(command -v "${exec_line%% *}")" = "$root/usr/bin/tictactoe" ] || fail "Exec=$exec_line is not the installed program"
+[ "${exec_line%% *}" = /usr/games/tictactoe ] || fail "Exec=$exec_line does not name /usr/games/tictactoe"
+exec_line=$root$exec_line
 
 . "$here/../../tests/xsession.sh"
 trap 'xsession_cleanup; rm -rf "$work"' EXIT
 # shellcheck disable=SC2086
-$exec_line >"$work/app.log" 2>&1 &
+env PATH=/usr/bin:/bin $exec_line >"$work/app.log" 2>&1 &
 XS_APP_PID=$!
 win=$(xsession_wait_window) || true
 [ -n "$win" ] || { cat "$work/app.log" >&2; fail "no window appeared"; }

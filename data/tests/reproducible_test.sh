@@ -1,0 +1,39 @@
+#!/bin/bash
+# Builds the package a second time, in another tree and with another umask,
+# time zone and locale, and wants every .deb byte for byte as in the first
+# build, with the commit's time as the newest date in it.
+# Usage: reproducible_test.sh SOURCE_DIR FIRST_PACKAGE_DIR SECOND_PACKAGE_DIR
+set -eu
+src=$1
+first=$2
+second=$3
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+(umask 0002 && TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 "$src/scripts/build-package" "$second/deeper") >/dev/null
+second=$second/deeper
+cd "$first"
+debs=(*.deb)
+for deb in "${debs[@]}"; do
+    [ -f "$second/$deb" ] || fail "the second build made no $deb"
+    if ! cmp "$deb" "$second/$deb"; then
+        # Which files differ, for the log.
+        work=$(mktemp -d)
+        dpkg-deb -R "$deb" "$work/first" && dpkg-deb -R "$second/$deb" "$work/second"
+        diff -r "$work/first" "$work/second" || true
+        rm -rf "$work"
+        fail "$deb differs between the two builds"
+    fi
+    sha256sum "$deb"
+done
+
+if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    epoch=$(git -C "$src" log -1 --format=%ct)
+    # Files made by the build are dated the commit's time, none later.
+    newest=$(dpkg-deb --fsys-tarfile "${debs[0]}" | TZ=UTC tar -t -v --full-time -f - \
+        | awk '{print $4 " " $5}' | sort | tail -n 1)
+    [ "$(date -u -d "$newest UTC" +%s)" -eq "$epoch" ] \
+        || fail "the newest file of the package is dated $newest UTC, the commit $(date -u -d "@$epoch" '+%F %T')"
+    echo "newest file dated $newest UTC, the commit's time"
+fi
+echo "ok: ${#debs[@]} packages identical"
