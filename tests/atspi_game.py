@@ -123,8 +123,13 @@ class Game:
                 "pressable": sum("Press" in actions(c) for c in self.cells.values())}
 
     def messages(self):
-        return [m for m in children(self.app) if m.get_role() == Atspi.Role.ALERT
-                and any(c.get_name() == MESSAGE for c in children(m))]
+        def is_refusal(m):
+            try:
+                return m.get_role() == Atspi.Role.ALERT and any(
+                    c.get_name() == MESSAGE for c in children(m))
+            except gi.repository.GLib.Error:
+                return False  # closed while being read
+        return [m for m in children(self.app) if is_refusal(m)]
 
     def press(self, acc):
         names = actions(acc)
