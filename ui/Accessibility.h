@@ -73,6 +73,6 @@ private:
     [[nodiscard]] TButton* button() const;
 };
 
-// Makes Qt use these interfaces for every TLabel and TButton. Installs
-// once, however often it is called.
+// Makes Qt use these interfaces for every TLabel and TButton, and present
+// the main window as a window. Installs once, however often it is called.
 void InstallAccessibility();
