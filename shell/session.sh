@@ -45,26 +45,32 @@ session_wait_for() {
     return 1
 }
 
+# Starts the server NAME as the command CMD, logging to SESSION_TMP/NAME.log,
+# and waits up to SECONDS for the command line READY to succeed.
+session_serve() {
+    local name=$1 ready=$2 seconds=$3
+    shift 3
+    "$@" >"$SESSION_TMP/$name.log" 2>&1 &
+    SESSION_PIDS="$SESSION_PIDS $!"
+    session_wait_for "$ready" "$seconds" \
+        || { echo "$name did not start" >&2; cat "$SESSION_TMP/$name.log" >&2; exit 1; }
+}
+
 session_x() {
     # -noreset: by default the server starts afresh whenever its last client
     # leaves, and drops a client that connects meanwhile; the manager's first
     # connection can land just after a waiting xprop's has closed.
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset \
-        3>"$SESSION_TMP/display" 2>"$SESSION_TMP/xvfb.log" &
-    SESSION_PIDS="$SESSION_PIDS $!"
-    session_wait_for '[ -s "$SESSION_TMP/display" ]' 5 \
-        || { echo "Xvfb did not start" >&2; cat "$SESSION_TMP/xvfb.log" >&2; exit 1; }
+    session_serve Xvfb '[ -s "$SESSION_TMP/display" ]' 5 \
+        Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset 3>"$SESSION_TMP/display"
     DISPLAY=":$(cat "$SESSION_TMP/display")"
     export DISPLAY
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
 
-    openbox --sm-disable >"$SESSION_TMP/wm.log" 2>&1 &
-    SESSION_PIDS="$SESSION_PIDS $!"
     # On a busy machine the manager can take seconds to come up; a window
     # mapped before it has no frame.
-    session_wait_for "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" 20 \
-        || { echo "openbox did not start" >&2; cat "$SESSION_TMP/wm.log" >&2; exit 1; }
+    session_serve openbox "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" 20 \
+        openbox --sm-disable
 }
 
 session_wayland() {
@@ -79,11 +85,8 @@ session_wayland() {
     fi
     # --debug lets a client take screenshots.
     # shellcheck disable=SC2086
-    weston $backend --width=1024 --height=768 --socket=wayland-test --idle-time=0 --debug \
-        >"$SESSION_TMP/weston.log" 2>&1 &
-    SESSION_PIDS="$SESSION_PIDS $!"
-    session_wait_for '[ -S "$XDG_RUNTIME_DIR/wayland-test" ]' 10 \
-        || { echo "weston did not start" >&2; cat "$SESSION_TMP/weston.log" >&2; exit 1; }
+    session_serve weston '[ -S "$XDG_RUNTIME_DIR/wayland-test" ]' 10 \
+        weston $backend --width=1024 --height=768 --socket=wayland-test --idle-time=0 --debug
     export WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=wayland
 }
 

@@ -1,15 +1,16 @@
 #!/bin/bash
 # The real program as a native Wayland client, on a headless Weston
-# compositor with no X server at all: its window carries the desktop entry's
-# app id, the refusal message is tied to the game window, a game is played to
-# a win through the accessibility bus, the board is read back from the
-# compositor's own screenshot, and "Close" ends the program with status 0.
-# Usage: program_wayland.sh PROGRAM DESKTOP_ENTRY
+# compositor with no X server at all: its window carries the app id that
+# names the desktop entry, the refusal message is tied to the game window, a
+# game is played to a win through the accessibility bus, the board is read
+# back from the compositor's own screenshot, and "Close" ends the program
+# with status 0.
+# Usage: program_wayland.sh PROGRAM
 set -eu
 program=$1
-entry=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../shell/lib.sh"
+build_facts
 session_init
 
 session_wayland
@@ -22,11 +23,10 @@ session_start env WAYLAND_DEBUG=client "$program"
 
 requests=$(grep -o 'xdg_toplevel[@#][0-9]*\.set_[a-z_]*([^)]*)' "$SESSION_TMP/app.log" | sort -u)
 echo "$requests"
-want_id=$(basename "$entry" .desktop)
 main=$(echo "$requests" | grep -F '.set_title("Tic Tac Toe")' | sed 's/\..*//')
 [ -n "$main" ] || fail "no toplevel titled Tic Tac Toe"
-echo "$requests" | grep -qxF "$main.set_app_id(\"$want_id\")" \
-    || fail "the game window's app id is not the desktop entry's ($want_id)"
+echo "$requests" | grep -qxF "$main.set_app_id(\"$TICTACTOE_APP_ID\")" \
+    || fail "the game window's app id is not the desktop entry's ($TICTACTOE_APP_ID)"
 # The refusal message: a toplevel of its own whose parent is the game window.
 echo "$requests" | grep -q "\.set_parent($main)$" || fail "the message is not a child of the game window"
 
