@@ -1,7 +1,7 @@
 # The shell library of the project's scripts and test scripts, which source
 # this file alone:  . "$(dirname "$0")/../shell/lib.sh"
-# It defines functions and sets nothing else; each script sets its own shell
-# options (set -eu). Needs bash.
+# It defines functions and its own variables (TICTACTOE_*, SESSION_*) and
+# changes no shell option: each script sets its own (set -eu). Needs bash.
 #
 #   root_prefix            prints what runs a command as root: nothing when
 #                          root already, "sudo" otherwise; fails if neither
