@@ -8,7 +8,7 @@ set -eu
 window_wait=$1
 exit_wait=$2
 shift 2
-. "$(dirname "$0")/session.sh"
+. "$(dirname "$0")/../shell/lib.sh"
 session_init
 session_x
 
@@ -16,10 +16,7 @@ session_x
 SESSION_APP_PID=$!
 win=$(SESSION_WINDOW_WAIT=$window_wait session_wait_window) || { echo "no window appeared" >&2; exit 1; }
 
-for point in "180 396" "176 116" "176 212" "264 116" "264 212" "352 116"; do
-    # shellcheck disable=SC2086
-    session_click "$win" $point
-done
+session_click "$win" new-game r1c1 r2c1 r1c2 r2c2 r1c3
 wmctrl -i -c "$win"
 
 session_wait_exit "$exit_wait" || { echo "program did not exit" >&2; exit 1; }

@@ -15,13 +15,14 @@ set -eu
 case=$1
 program=$2
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/session.sh"
+. "$here/../shell/lib.sh"
+build_facts
 session_init
 
 # Starts the program with the given arguments; win is its window's id.
 start() {
     session_start "$program" "$@"
-    win=$(session_wait_window) || session_fail "no window appeared"
+    win=$(session_wait_window) || fail "no window appeared"
 }
 
 # The client area's pixels, once two captures a moment apart agree.
@@ -36,13 +37,13 @@ capture() {
         previous=$2.$i
         sleep 0.1
     done
-    session_fail "the window did not settle"
+    fail "the window did not settle"
 }
 
 close_by_box() {
     wmctrl -i -c "$1"
-    session_wait_exit 10 || session_fail "the program did not exit"
-    [ "$SESSION_APP_STATUS" -eq 0 ] || session_fail "exit status $SESSION_APP_STATUS"
+    session_wait_exit 10 || fail "the program did not exit"
+    [ "$SESSION_APP_STATUS" -eq 0 ] || fail "exit status $SESSION_APP_STATUS"
 }
 
 case $case in
@@ -60,10 +61,10 @@ command-line)
         start $options
         got="$(session_designed_frame "$win") | $(xprop -id "$win" WM_NAME WM_CLASS | tr '\n' ' ')"
         echo "$options: $got"
-        [ "$got" = "$designed" ] || session_fail "with $options the window is $got"
+        [ "$got" = "$designed" ] || fail "with $options the window is $got"
         capture "$win" "$SESSION_TMP/given.xwd"
         cmp -s "$SESSION_TMP/designed.xwd" "$SESSION_TMP/given.xwd" \
-            || session_fail "with $options the window looks different"
+            || fail "with $options the window looks different"
         close_by_box "$win"
     done <<OPTIONS
 -geometry 300x200+10+10 -qwindowgeometry 300x200+10+10
@@ -81,38 +82,35 @@ message)
     "$here/atspi_game.py" hold
     message=$(session_wait_for '[ -n "$(xdotool search --onlyvisible --pid "$SESSION_APP_PID" | grep -vx "$win")" ]' 10 \
         && xdotool search --onlyvisible --pid "$SESSION_APP_PID" | grep -vx "$win" | head -n 1) \
-        || session_fail "no message window appeared"
+        || fail "no message window appeared"
     transient=$(xprop -id "$message" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
     echo "message $(printf '0x%x' "$message"), transient for ${transient:-nothing}; game $(printf '0x%x' "$win")"
-    [ "$((transient))" -eq "$win" ] || session_fail "the message is not a transient of the game window"
+    [ "$((transient))" -eq "$win" ] || fail "the message is not a transient of the game window"
     read -r left top width height <<<"$(session_outer_geometry "$message")"
     echo "message frame: $left $top $width $height on a 1024x768 screen"
     dx=$((left + width / 2 - 512))
     dy=$((top + height / 2 - 384))
-    [ "${dx#-}" -le 3 ] && [ "${dy#-}" -le 3 ] || session_fail "the message is off centre by $dx,$dy"
+    [ "${dx#-}" -le 3 ] && [ "${dy#-}" -le 3 ] || fail "the message is off centre by $dx,$dy"
 
     # Minimised, the message takes the game along; restored, both are back.
     xdotool windowminimize "$message"
     state() { xprop -id "$1" WM_STATE | sed -n 's/.*window state: //p'; }
-    session_wait_for '[ "$(state "$win")" = Iconic ]' 5 || session_fail "minimising the message left the game up"
-    [ "$(state "$message")" = Iconic ] || session_fail "the message is $(state "$message") after minimising it"
+    session_wait_for '[ "$(state "$win")" = Iconic ]' 5 || fail "minimising the message left the game up"
+    [ "$(state "$message")" = Iconic ] || fail "the message is $(state "$message") after minimising it"
     xdotool windowactivate "$win" 2>/dev/null || true
     session_wait_for '[ "$(state "$message")" = Normal ] && [ "$(state "$win")" = Normal ]' 5 \
-        || session_fail "restoring the game left the message $(state "$message"), the game $(state "$win")"
+        || fail "restoring the game left the message $(state "$message"), the game $(state "$win")"
     echo "minimised together and restored together"
 
     # Clicks aimed at the game behind the message: a free cell, "Start new
     # Game" and "Close". (Keys go to the message, which holds the focus.)
-    for point in "352 308" "180 396" "348 396"; do
-        # shellcheck disable=SC2086
-        session_click "$win" $point
-    done
+    session_click "$win" r3c3 new-game close
     sleep 0.3
-    "$here/atspi_game.py" release || session_fail "input behind the message got through"
-    "$here/atspi_game.py" blocked || session_fail "accessible presses behind the message got through"
+    "$here/atspi_game.py" release || fail "input behind the message got through"
+    "$here/atspi_game.py" blocked || fail "accessible presses behind the message got through"
     "$here/atspi_game.py" close
-    session_wait_exit 10 || session_fail "the program did not exit"
-    [ "$SESSION_APP_STATUS" -eq 0 ] || session_fail "exit status $SESSION_APP_STATUS"
+    session_wait_exit 10 || fail "the program did not exit"
+    [ "$SESSION_APP_STATUS" -eq 0 ] || fail "exit status $SESSION_APP_STATUS"
     ;;
 greyed)
     session_x
@@ -122,7 +120,7 @@ greyed)
     xdotool mousemove 1000 700
     capture "$win" "$SESSION_TMP/won.xwd"
     /usr/bin/python3 "$here/pixels.py" won "$SESSION_TMP/won.xwd" "XXXOO    " \
-        || session_fail "the greyed board after the win"
+        || fail "the greyed board after the win"
     close_by_box "$win"
     ;;
 scale2)
@@ -132,13 +130,15 @@ scale2)
     sleep 0.3
     read -r left top width height <<<"$(session_outer_geometry "$win")"
     echo "outer frame: $left $top $width $height on a 1280x1024 screen at scale 2"
-    # 562x480 logical pixels; the manager's frame is counted in device
-    # pixels, which an odd frame width cannot split evenly.
-    [ $((width - 1124)) -ge -2 ] && [ $((width - 1124)) -le 2 ] \
-        && [ $((height - 960)) -ge -2 ] && [ $((height - 960)) -le 2 ] \
-        || session_fail "the window is ${width}x$height, not 1124x960"
+    # The designed size in device pixels; the manager's frame is counted in
+    # device pixels, which an odd frame width cannot split evenly.
+    read -r _ _ want_width want_height <<<"$TICTACTOE_DESIGN_FRAME"
+    want_width=$((2 * want_width)) want_height=$((2 * want_height))
+    [ $((width - want_width)) -ge -2 ] && [ $((width - want_width)) -le 2 ] \
+        && [ $((height - want_height)) -ge -2 ] && [ $((height - want_height)) -le 2 ] \
+        || fail "the window is ${width}x$height, not ${want_width}x$want_height"
     [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ $((left + width)) -le 1280 ] && [ $((top + height)) -le 1024 ] \
-        || session_fail "the window reaches off the screen"
+        || fail "the window reaches off the screen"
     close_by_box "$win"
     ;;
 no-display)
@@ -147,14 +147,14 @@ no-display)
         env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM="$platform" "$program" \
             >"$SESSION_TMP/out" 2>"$SESSION_TMP/err" </dev/null || status=$?
         echo "platform '${platform:-default}': status $status, said: $(cat "$SESSION_TMP/err")"
-        [ "$status" -eq 1 ] || session_fail "status $status, expected 1"
-        [ "$(wc -l <"$SESSION_TMP/err")" -eq 1 ] || session_fail "said $(wc -l <"$SESSION_TMP/err") lines, expected 1"
+        [ "$status" -eq 1 ] || fail "status $status, expected 1"
+        [ "$(wc -l <"$SESSION_TMP/err")" -eq 1 ] || fail "said $(wc -l <"$SESSION_TMP/err") lines, expected 1"
         # The cause comes from the platform that failed, not from whatever
         # else Qt warned of first.
         grep -q '^tictactoe: no display .*(.*display.*)$' "$SESSION_TMP/err" \
-            || session_fail "the line does not name the problem"
-        ! grep -qi reinstall "$SESSION_TMP/err" || session_fail "the line advises reinstalling"
-        [ ! -s "$SESSION_TMP/out" ] || session_fail "wrote to standard output"
+            || fail "the line does not name the problem"
+        ! grep -qi reinstall "$SESSION_TMP/err" || fail "the line advises reinstalling"
+        [ ! -s "$SESSION_TMP/out" ] || fail "wrote to standard output"
     done
     ;;
 *)

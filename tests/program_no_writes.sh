@@ -6,6 +6,7 @@
 set -eu
 program=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../shell/lib.sh"
 work=$(mktemp -d)
 bus_pid=
 cleanup() {
@@ -22,11 +23,8 @@ env XDG_RUNTIME_DIR="$work/bus" HOME="$work/bus" \
     dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus/socket" \
     --print-address=3 3>"$work/bus/address" 2>"$work/bus/log" &
 bus_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/bus/address" ] && break
-    sleep 0.05
-done
-[ -s "$work/bus/address" ] || { echo "dbus-daemon did not start" >&2; cat "$work/bus/log" >&2; exit 1; }
+session_wait_for '[ -s "$work/bus/address" ]' 5 \
+    || { echo "dbus-daemon did not start" >&2; cat "$work/bus/log" >&2; exit 1; }
 
 status=0
 (cd "$work/cwd" && "$here/play_game.sh" 20 20 \

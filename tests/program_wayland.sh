@@ -1,43 +1,43 @@
 #!/bin/bash
 # The real program as a native Wayland client, on a headless Weston
-# compositor with no X server at all: its window carries the desktop entry's
-# app id, the refusal message is tied to the game window, a game is played to
-# a win through the accessibility bus, the board is read back from the
-# compositor's own screenshot, and "Close" ends the program with status 0.
-# Usage: program_wayland.sh PROGRAM DESKTOP_ENTRY
+# compositor with no X server at all: its window carries the app id that
+# names the desktop entry, the refusal message is tied to the game window, a
+# game is played to a win through the accessibility bus, the board is read
+# back from the compositor's own screenshot, and "Close" ends the program
+# with status 0.
+# Usage: program_wayland.sh PROGRAM
 set -eu
 program=$1
-entry=$2
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/session.sh"
+. "$here/../shell/lib.sh"
+build_facts
 session_init
 
 session_wayland
 session_atspi
-[ -z "${DISPLAY:-}" ] || session_fail "DISPLAY is set"
+[ -z "${DISPLAY:-}" ] || fail "DISPLAY is set"
 
 # The protocol log shows what the program asks of the compositor.
 session_start env WAYLAND_DEBUG=client "$program"
-"$here/atspi_game.py" win || session_fail "the game through the accessibility bus"
+"$here/atspi_game.py" win || fail "the game through the accessibility bus"
 
 requests=$(grep -o 'xdg_toplevel[@#][0-9]*\.set_[a-z_]*([^)]*)' "$SESSION_TMP/app.log" | sort -u)
 echo "$requests"
-want_id=$(basename "$entry" .desktop)
 main=$(echo "$requests" | grep -F '.set_title("Tic Tac Toe")' | sed 's/\..*//')
-[ -n "$main" ] || session_fail "no toplevel titled Tic Tac Toe"
-echo "$requests" | grep -qxF "$main.set_app_id(\"$want_id\")" \
-    || session_fail "the game window's app id is not the desktop entry's ($want_id)"
+[ -n "$main" ] || fail "no toplevel titled Tic Tac Toe"
+echo "$requests" | grep -qxF "$main.set_app_id(\"$TICTACTOE_APP_ID\")" \
+    || fail "the game window's app id is not the desktop entry's ($TICTACTOE_APP_ID)"
 # The refusal message: a toplevel of its own whose parent is the game window.
-echo "$requests" | grep -q "\.set_parent($main)$" || session_fail "the message is not a child of the game window"
+echo "$requests" | grep -q "\.set_parent($main)$" || fail "the message is not a child of the game window"
 
-(cd "$SESSION_TMP" && weston-screenshooter) || session_fail "weston-screenshooter"
+(cd "$SESSION_TMP" && weston-screenshooter) || fail "weston-screenshooter"
 shot=$(ls "$SESSION_TMP"/wayland-screenshot*.png)
-/usr/bin/python3 "$here/pixels.py" won "$shot" "XXXOO    " || session_fail "the board as the compositor shows it"
+/usr/bin/python3 "$here/pixels.py" won "$shot" "XXXOO    " || fail "the board as the compositor shows it"
 
 "$here/atspi_game.py" close
-session_wait_exit 10 || session_fail "the program did not exit"
+session_wait_exit 10 || fail "the program did not exit"
 echo "exit status: $SESSION_APP_STATUS"
-[ "$SESSION_APP_STATUS" -eq 0 ] || session_fail "exit status $SESSION_APP_STATUS"
+[ "$SESSION_APP_STATUS" -eq 0 ] || fail "exit status $SESSION_APP_STATUS"
 if grep -q 'qt.qpa.xcb\|DISPLAY' "$SESSION_TMP/app.log"; then
-    session_fail "the program reached for X"
+    fail "the program reached for X"
 fi

@@ -5,8 +5,7 @@
 # Usage: hardening_test.sh PACKAGE_DIR   (what scripts/build-package made)
 set -eu
 dir=$1
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/../../shell/lib.sh"
 
 deb=$(ls "$dir"/tictactoe_*.deb)
 work=$(mktemp -d)

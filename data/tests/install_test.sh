@@ -10,14 +10,13 @@ id=$2
 shift 2
 sizes=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../shell/lib.sh"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || { cat "$tmp/install.log" >&2; exit 1; }
 cd "$prefix"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 expected=(
     bin/tictactoe
@@ -47,7 +46,7 @@ done
 file -b "share/icons/hicolor/scalable/apps/$id.svg" | grep -q '^SVG Scalable Vector Graphics image' \
     || fail "the scalable icon is not an SVG image"
 
-key() { sed -n "s/^$1=//p" "share/applications/$id.desktop"; }
+key() { desktop_value "share/applications/$id.desktop" "$1"; }
 exec_line=$(key Exec)
 program=${exec_line%% *}
 [ "$(PATH=$prefix/bin command -v "$program")" = "$prefix/bin/tictactoe" ] \

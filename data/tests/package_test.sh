@@ -11,9 +11,9 @@ shopt -s extglob
 dir=$1
 id=$2
 version=$3
-here=$(cd "$(dirname "$0")" && pwd)
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/../../shell/lib.sh"
+session_init
+work=$SESSION_TMP
 
 arch=$(dpkg --print-architecture)
 deb=$dir/tictactoe_${version}_${arch}.deb
@@ -33,8 +33,6 @@ for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
 done
 [[ ", $depends," == *", fonts-liberation "* ]] || fail "Depends lacks the window's fonts"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort >"$work/contents"
 cat >"$work/want" <<LIST
 ./usr/games/tictactoe
@@ -77,24 +75,21 @@ file -b "$root/usr/games/tictactoe" | grep -q ', stripped' || fail "the packaged
 # A desktop's PATH may lack /usr/games, so the entry must name the program by
 # its full path, which here lies under the throwaway root.
 entry=$root/usr/share/applications/$id.desktop
-exec_line=$(sed -n 's/^Exec=//p' "$entry" | sed 's/ *%[fFuUick]//g')
-wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+exec_line=$(desktop_exec "$entry")
+wm_class=$(desktop_value "$entry" StartupWMClass)
 [ "${exec_line%% *}" = /usr/games/tictactoe ] || fail "Exec=$exec_line does not name /usr/games/tictactoe"
 exec_line=$root$exec_line
 
-. "$here/../../tests/xsession.sh"
-trap 'xsession_cleanup; rm -rf "$work"' EXIT
+session_x
 # shellcheck disable=SC2086
-env PATH=/usr/bin:/bin $exec_line >"$work/app.log" 2>&1 &
-XS_APP_PID=$!
-win=$(xsession_wait_window) || true
-[ -n "$win" ] || { cat "$work/app.log" >&2; fail "no window appeared"; }
-[ "$(xdotool getwindowpid "$win")" = "$XS_APP_PID" ] || fail "the window is not the started program's"
+session_start env PATH=/usr/bin:/bin $exec_line
+win=$(session_wait_window) || fail "no window appeared"
+[ "$(xdotool getwindowpid "$win")" = "$SESSION_APP_PID" ] || fail "the window is not the started program's"
 class=$(xprop -id "$win" WM_CLASS)
 echo "$class"
 [[ "$class" == *"= \"$wm_class\", "* ]] || fail "the window's class is not StartupWMClass=$wm_class"
 
 wmctrl -i -c "$win"
-xsession_wait_exit 10 || fail "the program did not exit"
-[ "$XS_APP_STATUS" -eq 0 ] || { cat "$work/app.log" >&2; fail "exit status $XS_APP_STATUS"; }
+session_wait_exit 10 || fail "the program did not exit"
+[ "$SESSION_APP_STATUS" -eq 0 ] || fail "exit status $SESSION_APP_STATUS"
 echo "ok"

@@ -7,8 +7,7 @@ set -eu
 src=$1
 first=$2
 second=$3
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/../../shell/lib.sh"
 
 (umask 0002 && TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 "$src/scripts/build-package" "$second/deeper") >/dev/null
 second=$second/deeper

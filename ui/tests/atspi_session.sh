@@ -4,7 +4,7 @@
 # accessibility bridge comes on and change notifications flow.
 # Usage: atspi_session.sh PROGRAM [ARGUMENTS...]
 set -eu
-. "$(dirname "$0")/../../tests/session.sh"
+. "$(dirname "$0")/../../shell/lib.sh"
 session_init
 session_x
 session_atspi

@@ -1,7 +1,7 @@
-# Sourced by the scripts that run the real program on a display of its own:
-# a private Xvfb with a window manager, or a headless Weston compositor, and
-# where wanted a private session bus with an AT-SPI accessibility bus. Every
-# process started here is stopped, and the scratch directory removed, on exit.
+# The real program on a display of its own: a private Xvfb with a window
+# manager, or a headless Weston compositor, and where wanted a private
+# session bus with an AT-SPI accessibility bus. Every process started here is
+# stopped, and the scratch directory removed, on exit. Sourced by lib.sh.
 #
 #   session_init                 scratch directory SESSION_TMP and the exit trap
 #   session_x [WIDTHxHEIGHT]     Xvfb (1024x768 unless given) and openbox
@@ -9,11 +9,13 @@
 #   session_atspi                session bus and accessibility bus
 #   session_start CMD [ARG...]   starts the program; SESSION_APP_PID
 #   session_wait_exit SECONDS    SESSION_APP_STATUS once it has ended
-#   session_fail MESSAGE         says what failed, with the program's output
-set -eu
-
-# The window's outer frame as designed: left, top, width and height.
-SESSION_DESIGNED_FRAME="171 133 562 480"
+#   session_wait_for CMD SECONDS until the command line CMD succeeds
+# and the game's X window:
+#   session_wait_window          prints its id once it is shown
+#   session_client_geometry WIN  sets X, Y, WIDTH and HEIGHT of its client area
+#   session_outer_geometry WIN   prints "left top width height" of its frame
+#   session_designed_frame WIN   the frame, once it is TICTACTOE_DESIGN_FRAME
+#   session_click WIN NAME...    clicks the named points (SESSION_POINTS)
 
 SESSION_PIDS=""
 
@@ -43,26 +45,32 @@ session_wait_for() {
     return 1
 }
 
+# Starts the server NAME as the command CMD, logging to SESSION_TMP/NAME.log,
+# and waits up to SECONDS for the command line READY to succeed.
+session_serve() {
+    local name=$1 ready=$2 seconds=$3
+    shift 3
+    "$@" >"$SESSION_TMP/$name.log" 2>&1 &
+    SESSION_PIDS="$SESSION_PIDS $!"
+    session_wait_for "$ready" "$seconds" \
+        || { echo "$name did not start" >&2; cat "$SESSION_TMP/$name.log" >&2; exit 1; }
+}
+
 session_x() {
     # -noreset: by default the server starts afresh whenever its last client
     # leaves, and drops a client that connects meanwhile; the manager's first
     # connection can land just after a waiting xprop's has closed.
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset \
-        3>"$SESSION_TMP/display" 2>"$SESSION_TMP/xvfb.log" &
-    SESSION_PIDS="$SESSION_PIDS $!"
-    session_wait_for '[ -s "$SESSION_TMP/display" ]' 5 \
-        || { echo "Xvfb did not start" >&2; cat "$SESSION_TMP/xvfb.log" >&2; exit 1; }
+    session_serve Xvfb '[ -s "$SESSION_TMP/display" ]' 5 \
+        Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset 3>"$SESSION_TMP/display"
     DISPLAY=":$(cat "$SESSION_TMP/display")"
     export DISPLAY
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
 
-    openbox --sm-disable >"$SESSION_TMP/wm.log" 2>&1 &
-    SESSION_PIDS="$SESSION_PIDS $!"
     # On a busy machine the manager can take seconds to come up; a window
     # mapped before it has no frame.
-    session_wait_for "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" 20 \
-        || { echo "openbox did not start" >&2; cat "$SESSION_TMP/wm.log" >&2; exit 1; }
+    session_serve openbox "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" 20 \
+        openbox --sm-disable
 }
 
 session_wayland() {
@@ -77,11 +85,8 @@ session_wayland() {
     fi
     # --debug lets a client take screenshots.
     # shellcheck disable=SC2086
-    weston $backend --width=1024 --height=768 --socket=wayland-test --idle-time=0 --debug \
-        >"$SESSION_TMP/weston.log" 2>&1 &
-    SESSION_PIDS="$SESSION_PIDS $!"
-    session_wait_for '[ -S "$XDG_RUNTIME_DIR/wayland-test" ]' 10 \
-        || { echo "weston did not start" >&2; cat "$SESSION_TMP/weston.log" >&2; exit 1; }
+    session_serve weston '[ -S "$XDG_RUNTIME_DIR/wayland-test" ]' 10 \
+        weston $backend --width=1024 --height=768 --socket=wayland-test --idle-time=0 --debug
     export WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=wayland
 }
 
@@ -100,12 +105,6 @@ session_atspi() {
     # Stands in for the screen reader's switch: Qt's bridge turns on when the
     # bus says a reader is running, or always with this.
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-}
-
-session_fail() {
-    echo "FAIL: $*" >&2
-    [ -s "${SESSION_TMP:-}/app.log" ] && tail -n 40 "$SESSION_TMP/app.log" >&2
-    exit 1
 }
 
 session_start() {
@@ -169,23 +168,37 @@ session_outer_geometry() {
     echo "$((X - $1)) $((Y - $3)) $((WIDTH + $1 + $2)) $((HEIGHT + $3 + $4))"
 }
 
-# Prints the outer frame once it is the designed one, or whatever it is
-# after a few seconds: the window fits its client area to the frame once
-# framed, which takes a moment.
+# Prints the outer frame once it is the designed one (build_facts), or
+# whatever it is after a few seconds: the window fits its client area to the
+# frame once framed, which takes a moment.
 session_designed_frame() {
     local geometry
     for _ in $(seq 40); do
         geometry=$(session_outer_geometry "$1")
-        [ "$geometry" = "$SESSION_DESIGNED_FRAME" ] && break
+        [ "$geometry" = "$TICTACTOE_DESIGN_FRAME" ] && break
         sleep 0.05
     done
     echo "$geometry"
 }
 
-# Clicks at a point of the window's client area.
+# Where the scripts click, in the client area: the middle of each control.
+declare -gA SESSION_POINTS=(
+    [new-game]="180 396" [close]="348 396"
+    [r1c1]="176 116" [r1c2]="264 116" [r1c3]="352 116"
+    [r2c1]="176 212" [r2c2]="264 212" [r2c3]="352 212"
+    [r3c1]="176 308" [r3c2]="264 308" [r3c3]="352 308"
+)
+
+# Clicks the named points of the window in turn.
 session_click() {
+    local name x y
     session_client_geometry "$1"
-    # No --sync: it waits for motion, and never returns when the pointer is
-    # already there. The server keeps the move and the click in order.
-    xdotool mousemove $((X + $2)) $((Y + $3)) click 1
+    shift
+    for name in "$@"; do
+        [ -n "${SESSION_POINTS[$name]:-}" ] || { echo "session_click: no point named $name" >&2; return 1; }
+        read -r x y <<<"${SESSION_POINTS[$name]}"
+        # No --sync: it waits for motion, and never returns when the pointer
+        # is already there. The server keeps the move and the click in order.
+        xdotool mousemove $((X + x)) $((Y + y)) click 1
+    done
 }

@@ -1,0 +1,63 @@
+# The shell library of the project's scripts and test scripts, which source
+# this file alone:  . "$(dirname "$0")/../shell/lib.sh"
+# It defines functions and its own variables (TICTACTOE_*, SESSION_*) and
+# changes no shell option: each script sets its own (set -eu). Needs bash.
+#
+#   root_prefix            prints what runs a command as root: nothing when
+#                          root already, "sudo" otherwise; fails if neither
+#   as_root CMD [ARG...]   runs CMD as root
+#   build_facts [DIR]      reads the build in DIR (TICTACTOE_BUILD_DIR, which
+#                          CTest sets, or build/default): sets
+#                          TICTACTOE_BUILD_DIR, TICTACTOE_APP_ID and
+#                          TICTACTOE_DESIGN_FRAME ("left top width height")
+#   desktop_value FILE KEY a key of a desktop entry's [Desktop Entry] group
+#   desktop_exec FILE      its Exec command, field codes (%f, %U...) left out
+#   fail MESSAGE           says what failed, with the output of the program
+#                          a session started, and exits 1
+# and, from session.sh, the real program on a display of its own (Xvfb and a
+# window manager, or Weston; an accessibility bus) and its X window.
+
+TICTACTOE_SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+root_prefix() {
+    if [ "$(id -u)" -eq 0 ]; then
+        return 0
+    elif command -v sudo >/dev/null 2>&1; then
+        echo sudo
+    else
+        echo "$(basename "$0"): needs root, or sudo to become it" >&2
+        return 1
+    fi
+}
+
+as_root() {
+    local prefix
+    prefix=$(root_prefix) || return 1
+    $prefix "$@"
+}
+
+build_facts() {
+    local dir=${1:-${TICTACTOE_BUILD_DIR:-$TICTACTOE_SOURCE_DIR/build/default}}
+    [ -f "$dir/build-facts.sh" ] \
+        || { echo "$(basename "$0"): no build in $dir (make build makes one)" >&2; return 1; }
+    . "$dir/build-facts.sh"
+    TICTACTOE_BUILD_DIR=$(cd "$dir" && pwd)
+}
+
+desktop_value() {
+    sed -n "/^\[Desktop Entry\]/,/^\[/s/^$2=//p" "$1"
+}
+
+desktop_exec() {
+    desktop_value "$1" Exec | sed 's/ *%[fFuUick]//g'
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${SESSION_TMP:-}" ] && [ -s "$SESSION_TMP/app.log" ]; then
+        tail -n 40 "$SESSION_TMP/app.log" >&2
+    fi
+    exit 1
+}
+
+. "$TICTACTOE_SOURCE_DIR/shell/session.sh"
