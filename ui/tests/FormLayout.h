@@ -6,10 +6,14 @@
 
 #include <array>
 
-// Where the form puts its controls, in logical pixels of the client area,
-// written out by hand so that tests compare the window against it rather
-// than against itself.
+// Where the form puts the window and its controls, in logical pixels (the
+// controls' in the client area), written out by hand so that tests compare
+// the window against it rather than against itself.
 namespace FormLayout {
+
+// The window's outer frame, its place on the screen and its size, as the
+// build defines it for every test and script that checks the window.
+inline constexpr QRect DesignFrame(TICTACTOE_DESIGN_FRAME);
 
 struct Fixed {
     const char* name = nullptr;
@@ -53,5 +57,28 @@ inline const std::array<Sum, 8> SumLabels{{
     {"col1", {160, 352}, "col1"},
     {"bltrd", {104, 344}, "bltrdiagonal"},
 }};
+
+// The designed rectangle of a control of fixed size; an empty one for any
+// other name.
+inline QRect Rect(const QString& name)
+{
+    for (const Fixed& c : FixedControls) {
+        if (name == c.name) {
+            return c.rect;
+        }
+    }
+    return {};
+}
+
+// What a line-sum label shows before the first move of the run.
+inline QString DesignText(const QString& name)
+{
+    for (const Sum& s : SumLabels) {
+        if (name == s.name) {
+            return s.text;
+        }
+    }
+    return {};
+}
 
 } // namespace FormLayout
