@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <random>
 #include <string>
@@ -19,16 +20,16 @@ struct Move {
     int col;
 };
 
-// Plays the moves in turn; the caller asserts on the result, so a move
-// refused on the way stops the test there.
+// Plays the moves in turn up to the first one refused, if any; the caller
+// asserts on the result, so a refused move stops the test there.
 [[nodiscard]] testing::AssertionResult Play(const std::vector<Move>& moves)
 {
-    for (const Move& m : moves) {
-        if (game::PlaceMark(m.row, m.col) != PlaceResult::Placed) {
-            return testing::AssertionFailure() << "move " << m.row << "," << m.col << " refused";
-        }
+    const auto refused = std::ranges::find_if(
+        moves, [](const Move& m) { return game::PlaceMark(m.row, m.col) != PlaceResult::Placed; });
+    if (refused == moves.end()) {
+        return testing::AssertionSuccess();
     }
-    return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "move " << refused->row << "," << refused->col << " refused";
 }
 
 class Rules : public ::testing::Test {

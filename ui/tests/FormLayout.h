@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 
 // Where the form puts the window and its controls, in logical pixels (the
@@ -62,23 +63,15 @@ inline const std::array<Sum, 8> SumLabels{{
 // other name.
 inline QRect Rect(const QString& name)
 {
-    for (const Fixed& c : FixedControls) {
-        if (name == c.name) {
-            return c.rect;
-        }
-    }
-    return {};
+    const auto* c = std::ranges::find_if(FixedControls, [&name](const Fixed& f) { return name == f.name; });
+    return c != FixedControls.end() ? c->rect : QRect();
 }
 
 // What a line-sum label shows before the first move of the run.
 inline QString DesignText(const QString& name)
 {
-    for (const Sum& s : SumLabels) {
-        if (name == s.name) {
-            return s.text;
-        }
-    }
-    return {};
+    const auto* s = std::ranges::find_if(SumLabels, [&name](const Sum& l) { return name == l.name; });
+    return s != SumLabels.end() ? QString(s->text) : QString();
 }
 
 } // namespace FormLayout
