@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QKeySequence>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
@@ -24,7 +23,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <memory>
 #include <random>
 
 namespace {
@@ -89,12 +87,15 @@ QString Differences(const Screen& want, const Screen& got)
     if (want.visible != got.visible) {
         d << QString("window visible: model %1, window %2").arg(yesNo(want.visible), yesNo(got.visible));
     }
-    for (std::size_t i = 0; i < want.cells.size(); ++i) {
-        if (want.cells.at(i) != got.cells.at(i)) {
-            d << QString("%1 text: model %2, window %3")
-                     .arg(CellNames.at(static_cast<qsizetype>(i)), Quoted(want.cells.at(i)), Quoted(got.cells.at(i)));
+    const auto texts = [&d](const QStringList& names, const QString& what, const auto& wanted, const auto& shown) {
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            if (wanted.at(i) != shown.at(i)) {
+                d << QString("%1%2: model %3, window %4")
+                         .arg(names.at(static_cast<qsizetype>(i)), what, Quoted(wanted.at(i)), Quoted(shown.at(i)));
+            }
         }
-    }
+    };
+    texts(CellNames, " text", want.cells, got.cells);
     // Cells are locked and unlocked together, so one line says it when all differ.
     std::array<bool, CellCount> flipped{};
     std::ranges::transform(want.enabled, got.enabled, flipped.begin(), std::not_equal_to<>());
@@ -115,12 +116,7 @@ QString Differences(const Screen& want, const Screen& got)
     if (want.status != got.status) {
         d << QString("whosturn: model %1, window %2").arg(Quoted(want.status), Quoted(got.status));
     }
-    for (std::size_t i = 0; i < want.sums.size(); ++i) {
-        if (want.sums.at(i) != got.sums.at(i)) {
-            d << QString("%1: model %2, window %3")
-                     .arg(SumNames.at(static_cast<qsizetype>(i)), Quoted(want.sums.at(i)), Quoted(got.sums.at(i)));
-        }
-    }
+    texts(SumNames, "", want.sums, got.sums);
     const auto focusName = [](int f) { return f < 0 ? QString("neither button") : ButtonName(f); };
     if (want.focus != got.focus) {
         d << QString("focus: model %1, window %2").arg(focusName(want.focus), focusName(got.focus));
@@ -236,11 +232,7 @@ public:
 private:
     void showBoard()
     {
-        for (int row = 1; row <= 3; ++row) {
-            for (int col = 1; col <= 3; ++col) {
-                screen.cells.at(static_cast<std::size_t>(((row - 1) * 3) + col - 1)) = Face(rules.at(row, col));
-            }
-        }
+        std::ranges::transform(rules.board, screen.cells.begin(), Face);
         screen.status = rules.xToMove ? "Player X's Turn" : "Player O's Turn";
     }
 
@@ -523,7 +515,7 @@ private:
     bool openWindow()
     {
         if (!open()) {
-            fail("the window did not open, as the warning before says");
+            fail("the window did not open (the warning above says why)");
             return false;
         }
         model_.openWindow(form()->windowHandle()->frameMargins());
