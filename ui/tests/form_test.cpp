@@ -1,3 +1,4 @@
+#include "FormLayout.h"
 #include "ModalCloser.h"
 #include "TLabel.h"
 #include "Unit1.h"

@@ -1,3 +1,4 @@
+#include "FormLayout.h"
 #include "TLabel.h"
 #include "Unit1.h"
 #include "WindowFixture.h"

@@ -3,6 +3,7 @@
 // rules, and here what the window shows of it. TICTACTOE_STORM_SEED and
 // TICTACTOE_STORM_EVENTS replay a run.
 
+#include "FormLayout.h"
 #include "GameRules.h"
 #include "ModalCloser.h"
 #include "RulesModel.h"
