@@ -5,7 +5,6 @@
 #include "TLabel.h"
 #include "Unit1.h"
 
-#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -61,9 +60,8 @@ public:
 
     [[nodiscard]] TForm1* form() const { return form_.get(); }
     [[nodiscard]] TLabel* label(const QString& name) const { return form_->findChild<TLabel*>(name); }
-    // By place, row by row, and by line in the order of the game's sums.
+    // A cell by place, row by row; the sum labels in the order of the game's sums.
     [[nodiscard]] TLabel* cell(std::size_t i) const { return cells_.at(i); }
-    [[nodiscard]] TLabel* sumLabel(std::size_t i) const { return sums_.at(i); }
     [[nodiscard]] const std::array<TLabel*, model::LineCount>& sumLabels() const { return sums_; }
 
     void clickAt(QWidget* w, Qt::MouseButton button = Qt::LeftButton) const
@@ -83,10 +81,7 @@ public:
 
     void newGame() const { clickAt(form_->Button1); }
 
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
-    {
-        QTest::keyClick(form_->windowHandle(), k, modifiers);
-    }
+    void key(Qt::Key k) const { QTest::keyClick(form_->windowHandle(), k); }
 
     // The nine cells' texts, row by row.
     [[nodiscard]] QString board() const
