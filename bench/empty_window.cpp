@@ -1,6 +1,7 @@
 // The start-up baseline for the game: an empty top-level widget with the
 // game window's place and size, and nothing else.
 #include <QApplication>
+#include <QRect>
 #include <QWidget>
 
 int main(int argc, char* argv[])
@@ -8,7 +9,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Empty window"));
-    window.setGeometry(171, 133, 562, 480);
+    window.setGeometry(QRect(TICTACTOE_DESIGN_FRAME));
     window.show();
     return QApplication::exec();
 }

@@ -2,6 +2,7 @@
 // load the font configuration and one face, as every program with text does.
 #include <QApplication>
 #include <QLabel>
+#include <QRect>
 #include <QWidget>
 
 int main(int argc, char* argv[])
@@ -9,7 +10,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Text window"));
-    window.setGeometry(171, 133, 562, 480);
+    window.setGeometry(QRect(TICTACTOE_DESIGN_FRAME));
     QLabel label(QStringLiteral("Player X's Turn"), &window);
     label.move(144, 16);
     window.show();

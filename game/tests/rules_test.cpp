@@ -1,8 +1,9 @@
 #include "GameRules.h"
+#include "RulesModel.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <algorithm>
 #include <cstddef>
 #include <random>
 #include <string>
@@ -19,11 +20,16 @@ struct Move {
     int col;
 };
 
-void Play(const std::vector<Move>& moves)
+// Plays the moves in turn up to the first one refused, if any; the caller
+// asserts on the result, so a refused move stops the test there.
+[[nodiscard]] testing::AssertionResult Play(const std::vector<Move>& moves)
 {
-    for (const Move& m : moves) {
-        ASSERT_EQ(game::PlaceMark(m.row, m.col), PlaceResult::Placed) << m.row << "," << m.col;
+    const auto refused = std::ranges::find_if(
+        moves, [](const Move& m) { return game::PlaceMark(m.row, m.col) != PlaceResult::Placed; });
+    if (refused == moves.end()) {
+        return testing::AssertionSuccess();
     }
+    return testing::AssertionFailure() << "move " << refused->row << "," << refused->col << " refused";
 }
 
 class Rules : public ::testing::Test {
@@ -33,7 +39,7 @@ protected:
 
 TEST_F(Rules, ResetGivesEmptyBoardXToMoveAndZeroSums)
 {
-    Play({{1, 1}, {2, 2}, {3, 3}});
+    ASSERT_TRUE(Play({{1, 1}, {2, 2}, {3, 3}}));
     game::ResetBoard();
     for (int r = 1; r <= 3; ++r) {
         for (int c = 1; c <= 3; ++c) {
@@ -61,11 +67,9 @@ TEST(RulesConstants, MarkValuesAndWinSums)
 
 TEST(RulesConstants, LineTableOrderAndCells)
 {
-    const std::vector<std::string> names{"row1", "row2", "row3", "col1",
-                                         "col2", "col3", "tlbrd", "bltrd"};
-    ASSERT_EQ(game::Lines.size(), names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        EXPECT_EQ(std::string(game::Lines.at(i).name), names.at(i));
+    ASSERT_EQ(game::Lines.size(), model::Lines.size());
+    for (std::size_t i = 0; i < model::Lines.size(); ++i) {
+        EXPECT_EQ(game::Lines.at(i).name, model::Lines.at(i).name);
     }
     // bltrd runs from the bottom left upwards.
     const auto& bltrd = game::Lines.at(7).cells;
@@ -85,12 +89,6 @@ TEST_F(Rules, MarksAlternateStartingWithX)
     EXPECT_TRUE(game::XTurn());
 }
 
-TEST_F(Rules, CentreXAloneGivesFourInItsFourLines)
-{
-    Play({{2, 2}});
-    EXPECT_EQ(game::LineSums(), (Sums{0, 4, 0, 0, 4, 0, 4, 4}));
-}
-
 TEST_F(Rules, TakenCellIsRefusedWithStateUnchanged)
 {
     struct Case {
@@ -107,7 +105,7 @@ TEST_F(Rules, TakenCellIsRefusedWithStateUnchanged)
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.what);
         game::ResetBoard();
-        Play(tc.before);
+        ASSERT_TRUE(Play(tc.before));
         const bool turn = game::XTurn();
         const Sums sums = game::LineSums();
         const Mark held = game::Board(tc.retry.row, tc.retry.col);
@@ -135,6 +133,7 @@ TEST_F(Rules, WinsByEachPlayerOnEveryLine)
         {4, true, {{1, 2}, {1, 1}, {2, 2}, {2, 1}, {3, 2}}},
         {5, true, {{1, 3}, {1, 1}, {2, 3}, {2, 1}, {3, 3}}},
         {6, true, {{1, 1}, {1, 2}, {2, 2}, {1, 3}, {3, 3}}},
+        {6, true, {{1, 1}, {1, 2}, {2, 2}, {2, 1}, {3, 3}}}, // O elsewhere: still 12
         {7, true, {{3, 1}, {1, 1}, {2, 2}, {1, 2}, {1, 3}}},
         {0, false, {{2, 1}, {1, 1}, {3, 3}, {1, 2}, {2, 2}, {1, 3}}},
         {3, false, {{1, 2}, {1, 1}, {2, 2}, {2, 1}, {3, 3}, {3, 1}}},
@@ -144,26 +143,13 @@ TEST_F(Rules, WinsByEachPlayerOnEveryLine)
     for (const Case& tc : cases) {
         SCOPED_TRACE(std::string(game::Lines.at(tc.line).name) + (tc.xWins ? " X" : " O"));
         game::ResetBoard();
-        Play(tc.moves);
+        ASSERT_TRUE(Play(tc.moves));
         const Sums sums = game::LineSums();
         EXPECT_EQ(sums.at(tc.line), tc.xWins ? game::XWinSum : game::OWinSum);
         const auto wins = game::WinTest(sums);
         EXPECT_EQ(wins.xHasLine, tc.xWins);
         EXPECT_EQ(wins.oHasLine, !tc.xWins);
     }
-}
-
-TEST_F(Rules, DiagonalWinIgnoresWhatOtherCellsHold)
-{
-    // X on the main diagonal with O filling other cells: still 12.
-    Play({{1, 1}, {1, 2}, {2, 2}, {2, 1}, {3, 3}});
-    EXPECT_EQ(game::LineSums().at(6), 12);
-    EXPECT_TRUE(game::WinTest(game::LineSums()).xHasLine);
-    // O on the rising diagonal: -9.
-    game::ResetBoard();
-    Play({{1, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 3}, {1, 3}});
-    EXPECT_EQ(game::LineSums().at(7), -9);
-    EXPECT_TRUE(game::WinTest(game::LineSums()).oHasLine);
 }
 
 TEST(RulesWinTest, AnswersAreSeparateAndLookAtAllLines)
@@ -192,7 +178,7 @@ TEST(RulesWinTest, AnswersAreSeparateAndLookAtAllLines)
 TEST_F(Rules, FullBoardWithoutLineRefusesEverythingWithOToMove)
 {
     // X O X / X O O / O X X
-    Play({{1, 1}, {1, 2}, {1, 3}, {2, 2}, {2, 1}, {2, 3}, {3, 2}, {3, 1}, {3, 3}});
+    ASSERT_TRUE(Play({{1, 1}, {1, 2}, {1, 3}, {2, 2}, {2, 1}, {2, 3}, {3, 2}, {3, 1}, {3, 3}}));
     int xs = 0;
     int os = 0;
     for (int r = 1; r <= 3; ++r) {
@@ -218,100 +204,34 @@ TEST_F(Rules, FullBoardWithoutLineRefusesEverythingWithOToMove)
 
 TEST_F(Rules, PlacementAfterWinIsStillAccepted)
 {
-    Play({{1, 1}, {2, 1}, {1, 2}, {2, 2}, {1, 3}});
+    ASSERT_TRUE(Play({{1, 1}, {2, 1}, {1, 2}, {2, 2}, {1, 3}}));
     ASSERT_TRUE(game::WinTest(game::LineSums()).xHasLine);
     EXPECT_EQ(game::PlaceMark(3, 3), PlaceResult::Placed);
     EXPECT_EQ(game::Board(3, 3), game::MarkO);
 }
-
-// An independent reference: which lines a cell belongs to is decided by
-// geometry, and a line's sum by counting marks, so no table is shared with
-// the code under test.
-struct Reference {
-    std::array<std::array<char, 3>, 3> cells{};
-    bool xToMove = true;
-
-    [[nodiscard]] char& At(int r, int c)
-    {
-        return cells.at(static_cast<std::size_t>(r - 1)).at(static_cast<std::size_t>(c - 1));
-    }
-    [[nodiscard]] char At(int r, int c) const
-    {
-        return cells.at(static_cast<std::size_t>(r - 1)).at(static_cast<std::size_t>(c - 1));
-    }
-
-    static bool OnLine(int line, int r, int c)
-    {
-        if (line < 3) {
-            return r == line + 1;
-        }
-        if (line < 6) {
-            return c == line - 2;
-        }
-        return line == 6 ? r == c : r + c == 4;
-    }
-
-    [[nodiscard]] Sums ExpectedSums() const
-    {
-        Sums s{};
-        for (int line = 0; line < 8; ++line) {
-            int nx = 0;
-            int no = 0;
-            for (int r = 1; r <= 3; ++r) {
-                for (int c = 1; c <= 3; ++c) {
-                    if (OnLine(line, r, c)) {
-                        nx += At(r, c) == 'X' ? 1 : 0;
-                        no += At(r, c) == 'O' ? 1 : 0;
-                    }
-                }
-            }
-            s.at(static_cast<std::size_t>(line)) = 4 * nx - 3 * no;
-        }
-        return s;
-    }
-
-    [[nodiscard]] bool HasLine(char who) const
-    {
-        for (int line = 0; line < 8; ++line) {
-            int n = 0;
-            for (int r = 1; r <= 3; ++r) {
-                for (int c = 1; c <= 3; ++c) {
-                    n += (OnLine(line, r, c) && At(r, c) == who) ? 1 : 0;
-                }
-            }
-            if (n == 3) {
-                return true;
-            }
-        }
-        return false;
-    }
-};
 
 TEST_F(Rules, RandomWholeGamesMatchIndependentReference)
 {
     std::mt19937 rng(20261218);
     for (int gameNo = 0; gameNo < 500; ++gameNo) {
         game::ResetBoard();
-        Reference ref;
+        model::Game ref;
+        ref.reset();
         // Keep playing past wins and into a full board: the rules themselves
         // have no game-over state.
         for (int step = 0; step < 14; ++step) {
+            SCOPED_TRACE(testing::Message() << "game " << gameNo << " step " << step);
             const int r = static_cast<int>(rng() % 3) + 1;
             const int c = static_cast<int>(rng() % 3) + 1;
-            char& cell = ref.At(r, c);
-            const PlaceResult expected = cell == 0 ? PlaceResult::Placed : PlaceResult::Occupied;
-            if (cell == 0) {
-                cell = ref.xToMove ? 'X' : 'O';
-                ref.xToMove = !ref.xToMove;
-            }
-            ASSERT_EQ(game::PlaceMark(r, c), expected) << "game " << gameNo << " step " << step;
+            const PlaceResult expected = ref.place(r, c) ? PlaceResult::Placed : PlaceResult::Occupied;
+            ASSERT_EQ(game::PlaceMark(r, c), expected);
             ASSERT_EQ(game::XTurn(), ref.xToMove);
-            ASSERT_EQ(game::Board(r, c), cell == 'X' ? 4 : -3);
+            ASSERT_EQ(game::Board(r, c), model::Value(ref.at(r, c)));
             const Sums sums = game::LineSums();
-            ASSERT_EQ(sums, ref.ExpectedSums()) << "game " << gameNo << " step " << step;
+            ASSERT_EQ(sums, ref.sums());
             const auto wins = game::WinTest(sums);
-            ASSERT_EQ(wins.xHasLine, ref.HasLine('X'));
-            ASSERT_EQ(wins.oHasLine, ref.HasLine('O'));
+            ASSERT_EQ(wins.xHasLine, ref.hasLine(model::Mark::X));
+            ASSERT_EQ(wins.oHasLine, ref.hasLine(model::Mark::O));
         }
     }
 }

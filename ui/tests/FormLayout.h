@@ -4,12 +4,17 @@
 #include <QRect>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 
-// Where the form puts its controls, in logical pixels of the client area,
-// written out by hand so that tests compare the window against it rather
-// than against itself.
+// Where the form puts the window and its controls, in logical pixels (the
+// controls' in the client area), written out by hand so that tests compare
+// the window against it rather than against itself.
 namespace FormLayout {
+
+// The window's outer frame, its place on the screen and its size, as the
+// build defines it for every test and script that checks the window.
+inline constexpr QRect DesignFrame(TICTACTOE_DESIGN_FRAME);
 
 struct Fixed {
     const char* name = nullptr;
@@ -53,5 +58,20 @@ inline const std::array<Sum, 8> SumLabels{{
     {"col1", {160, 352}, "col1"},
     {"bltrd", {104, 344}, "bltrdiagonal"},
 }};
+
+// The designed rectangle of a control of fixed size; an empty one for any
+// other name.
+inline QRect Rect(const QString& name)
+{
+    const auto* c = std::ranges::find_if(FixedControls, [&name](const Fixed& f) { return name == f.name; });
+    return c != FixedControls.end() ? c->rect : QRect();
+}
+
+// What a line-sum label shows before the first move of the run.
+inline QString DesignText(const QString& name)
+{
+    const auto* s = std::ranges::find_if(SumLabels, [&name](const Sum& l) { return name == l.name; });
+    return s != SumLabels.end() ? QString(s->text) : QString();
+}
 
 } // namespace FormLayout

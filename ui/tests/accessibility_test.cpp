@@ -2,6 +2,7 @@
 #include "TButton.h"
 #include "TLabel.h"
 #include "Unit1.h"
+#include "WindowFixture.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -9,14 +10,9 @@
 #include <QScopeGuard>
 #include <QtTest/QTest>
 
-#include <algorithm>
-#include <memory>
 #include <utility>
 
 namespace {
-
-const QStringList CellNames{"r1c1", "r1c2", "r1c3", "r2c1", "r2c2", "r2c3", "r3c1", "r3c2", "r3c3"};
-const QStringList SumNames{"row1", "row2", "row3", "col1", "col2", "col3", "tlbrd", "bltrd"};
 
 // What a screen reader should say for each cell of a board written as nine
 // characters, row by row.
@@ -75,29 +71,10 @@ void RecordNameChange(QAccessibleEvent* event)
 
 } // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form_;
-
-    TLabel* label(const QString& name) const { return form_->findChild<TLabel*>(name); }
-
-    void makeForm()
-    {
-        form_ = std::make_unique<TForm1>();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    }
-
-    void clickAt(QWidget* w)
-    {
-        QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {},
-                          w->mapTo(form_.get(), w->rect().center()));
-    }
-
-    void newGame() { clickAt(form_->Button1); }
-
     // The press action as an assistive tool sends it, then the event loop
     // turn in which the press takes effect.
     void press(const QString& cellName)
@@ -117,35 +94,14 @@ private:
         return names;
     }
 
-    QString board() const
-    {
-        QString s;
-        for (const QString& c : CellNames) {
-            s += label(c)->text();
-        }
-        return s;
-    }
-
-    // Everything a move can change, for comparing two ways of playing.
-    QString snapshot() const
-    {
-        QStringList fields{board(), label("whosturn")->text()};
-        for (const QString& n : SumNames) {
-            fields << label(n)->text();
-        }
-        fields << QString::number(std::count_if(CellNames.cbegin(), CellNames.cend(),
-                                                [this](const QString& c) { return label(c)->isEnabled(); }));
-        return fields.join('|');
-    }
-
 private slots:
     void init()
     {
         Announcements.clear();
-        makeForm();
+        QVERIFY(open());
     }
 
-    void cleanup() { form_.reset(); }
+    void cleanup() { close(); }
 
     void cellsAreButtonsNamedByPlaceAndMark()
     {
@@ -201,7 +157,7 @@ private slots:
         QAccessibleInterface* iface = Accessible(l);
 
         // Presented as Qt presents a plain QLabel with the same text.
-        QLabel plain(l->text(), form_.get());
+        QLabel plain(l->text(), form());
         QAccessibleInterface* reference = Accessible(&plain);
         QCOMPARE(iface->role(), QAccessible::StaticText);
         QCOMPARE(iface->role(), reference->role());
@@ -238,11 +194,10 @@ private slots:
             }
         }
         QCOMPARE(board(), QString("XXXOO    "));
-        QCOMPARE(label("whosturn")->text(), QString("Player X won"));
+        QCOMPARE(status(), QString("Player X won"));
         QCOMPARE(clickMessages, QStringList{"You can't move here"});
 
-        form_.reset();
-        makeForm();
+        QVERIFY(open());
         const ModalCloser messages;
         newGame();
         for (qsizetype i = 0; i < moves.size(); ++i) {
@@ -303,10 +258,10 @@ private slots:
     void buttonsReadAndActAsQtButtons()
     {
         QFETCH(const QString, name);
-        auto* button = form_->findChild<TButton*>(name);
+        auto* button = form()->findChild<TButton*>(name);
         QVERIFY(button != nullptr);
         // Presented as Qt presents a plain push button with the same text.
-        QPushButton plain(button->text(), form_.get());
+        QPushButton plain(button->text(), form());
         plain.setFocusPolicy(button->focusPolicy());
         plain.show();
         QAccessibleInterface* iface = Accessible(button);
@@ -323,15 +278,15 @@ private slots:
 
     void buttonPressActionsPlay()
     {
-        SendPress(form_->Button1);
+        SendPress(form()->Button1);
         // Shown pressed for a moment first, as Qt's own buttons are.
-        QVERIFY(QTest::qWaitFor([this] { return label("whosturn")->text() == QString("Player X's Turn"); }));
+        QVERIFY(QTest::qWaitFor([this] { return status() == QString("Player X's Turn"); }));
         QCOMPARE(board(), QString(9, ' '));
         press("r2c2");
-        SendPress(form_->Button1);
+        SendPress(form()->Button1);
         QVERIFY(QTest::qWaitFor([this] { return board() == QString(9, ' '); }));
-        SendPress(form_->Button2);
-        QVERIFY(QTest::qWaitFor([this] { return !form_->isVisible(); }));
+        SendPress(form()->Button2);
+        QVERIFY(QTest::qWaitFor([this] { return !form()->isVisible(); }));
     }
 
     // While the message of a refused move is open, an assistive tool reaches
@@ -352,7 +307,7 @@ private slots:
         press("r1c1");
         press("r2c2");
         const QString before = snapshot();
-        auto* control = form_->findChild<QWidget*>(target);
+        auto* control = form()->findChild<QWidget*>(target);
         const QStringList actionsBefore = Actions(control);
         QCOMPARE(actionsBefore.value(0), QAccessibleActionInterface::pressAction());
 
@@ -375,7 +330,7 @@ private slots:
         QVERIFY2(!actionsWhileOpen.contains(QAccessibleActionInterface::pressAction()),
                  qPrintable(actionsWhileOpen.join(", ")));
         QCOMPARE(snapshot(), before);
-        QVERIFY(form_->isVisible());
+        QVERIFY(form()->isVisible());
         // Once the message is gone, the window answers again.
         QCOMPARE(Actions(control), actionsBefore);
         press("r3c3");
@@ -430,8 +385,7 @@ private slots:
 
         // Built while accessibility is on, so Qt asks for the cells'
         // interfaces before setupUi has given them their places.
-        form_.reset();
-        makeForm();
+        QVERIFY(open());
         QCOMPARE(spokenCells(), SpokenBoard("XXXXXXXXX"));
 
         const auto namesAnnouncedFor = [](const QObject* object) {

@@ -2,6 +2,7 @@
 #include "ModalCloser.h"
 #include "TLabel.h"
 #include "Unit1.h"
+#include "WindowFixture.h"
 
 #include <QFontInfo>
 #include <QProxyStyle>
@@ -10,98 +11,39 @@
 #include <QScreen>
 #include <QtTest/QTest>
 
-#include <algorithm>
 #include <memory>
+#include <utility>
 
-namespace {
+using FormLayout::DesignFrame;
 
-const QStringList CellNames{"r1c1", "r1c2", "r1c3", "r2c1", "r2c2", "r2c3", "r3c1", "r3c2", "r3c3"};
-// In the order the rules list their lines.
-const QStringList SumNames{"row1", "row2", "row3", "col1", "col2", "col3", "tlbrd", "bltrd"};
-
-} // namespace
-
-class FormTest : public QObject {
+class FormTest : public QObject, private WindowFixture {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TForm1> form_;
-
-    [[nodiscard]] TLabel* label(const QString& name) const { return form_->findChild<TLabel*>(name); }
-    [[nodiscard]] TLabel* cell(const QString& name) const { return label(name); }
-
-    // Input goes through the window, as a player's does, so it is routed,
-    // hit-tested and blocked by a modal message like real input.
-    void clickAt(QWidget* w, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTest::mouseClick(form_->windowHandle(), button, {},
-                          w->mapTo(form_.get(), w->rect().center()));
-    }
-
-    void key(Qt::Key k) { QTest::keyClick(form_->windowHandle(), k); }
-
-    void click(const QString& cellName) { clickAt(cell(cellName)); }
-
-    void clickAll(const QStringList& cells)
-    {
-        for (const QString& c : cells) {
-            click(c);
-        }
-    }
-
-    [[nodiscard]] QString board() const
-    {
-        QString s;
-        for (const QString& c : CellNames) {
-            s += cell(c)->text();
-        }
-        return s;
-    }
-
-    [[nodiscard]] QStringList sums() const
-    {
-        QStringList s;
-        for (const QString& n : SumNames) {
-            s << label(n)->text();
-        }
-        return s;
-    }
-
-    [[nodiscard]] int enabledCells() const
-    {
-        return static_cast<int>(std::count_if(CellNames.cbegin(), CellNames.cend(),
-                                              [this](const QString& c) { return cell(c)->isEnabled(); }));
-    }
-
-    void newGame() { clickAt(form_->Button1); }
-
 private slots:
-    void init()
-    {
-        form_ = std::make_unique<TForm1>();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    }
+    void init() { QVERIFY(open()); }
 
-    void cleanup() { form_.reset(); }
+    void cleanup() { close(); }
 
     void placeOnScreen_data()
     {
         QTest::addColumn<QRect>("area");
         QTest::addColumn<QPoint>("place");
-        QTest::newRow("roomy screen") << QRect(0, 0, 1024, 768) << QPoint(171, 133);
-        QTest::newRow("exactly fits") << QRect(0, 0, 733, 613) << QPoint(171, 133);
-        QTest::newRow("one pixel too narrow") << QRect(0, 0, 732, 613) << QPoint(170, 133);
-        QTest::newRow("one pixel too low") << QRect(0, 0, 733, 612) << QPoint(171, 132);
-        QTest::newRow("1280x1024 at scale 2") << QRect(0, 0, 640, 512) << QPoint(78, 32);
-        QTest::newRow("panel above, still fits") << QRect(0, 40, 1024, 728) << QPoint(171, 133);
-        QTest::newRow("wide panel at the left") << QRect(200, 0, 824, 768) << QPoint(200, 133);
-        QTest::newRow("tall panel at the top") << QRect(0, 150, 1024, 618) << QPoint(171, 150);
-        QTest::newRow("screen right of the primary") << QRect(1024, 0, 1024, 768) << QPoint(1024, 133);
+        const QPoint designed = DesignFrame.topLeft();
+        // The least area from 0,0 that holds the window at its designed place.
+        const QSize fits(DesignFrame.right() + 1, DesignFrame.bottom() + 1);
+        QTest::newRow("roomy screen") << QRect(0, 0, 1024, 768) << designed;
+        QTest::newRow("exactly fits") << QRect({0, 0}, fits) << designed;
+        QTest::newRow("one pixel too narrow") << QRect({0, 0}, fits - QSize(1, 0)) << designed - QPoint(1, 0);
+        QTest::newRow("one pixel too low") << QRect({0, 0}, fits - QSize(0, 1)) << designed - QPoint(0, 1);
+        QTest::newRow("1280x1024 at scale 2")
+            << QRect(0, 0, 640, 512) << QPoint(640 - DesignFrame.width(), 512 - DesignFrame.height());
+        QTest::newRow("panel above, still fits") << QRect(0, 40, 1024, 728) << designed;
+        QTest::newRow("wide panel at the left") << QRect(200, 0, 824, 768) << QPoint(200, designed.y());
+        QTest::newRow("tall panel at the top") << QRect(0, 150, 1024, 618) << QPoint(designed.x(), 150);
+        QTest::newRow("screen right of the primary") << QRect(1024, 0, 1024, 768) << QPoint(1024, designed.y());
         QTest::newRow("too small either way") << QRect(0, 0, 400, 300) << QPoint(0, 0);
         QTest::newRow("too small, area inset") << QRect(50, 30, 500, 400) << QPoint(50, 30);
-        QTest::newRow("too narrow only") << QRect(0, 0, 500, 768) << QPoint(0, 133);
+        QTest::newRow("too narrow only") << QRect(0, 0, 500, 768) << QPoint(0, designed.y());
     }
 
     void placeOnScreen()
@@ -113,24 +55,25 @@ private slots:
 
     void globalInstanceFollowsTheWindow()
     {
-        QCOMPARE(Form1, form_.get());
-        form_.reset();
+        QCOMPARE(Form1, form());
+        close();
         QCOMPARE(Form1, nullptr);
     }
 
     void windowProperties()
     {
-        QCOMPARE(form_->windowTitle(), QString("Tic Tac Toe"));
-        QCOMPARE(form_->pos(), QPoint(171, 133));
-        // Offscreen adds a thin frame; the client area is fitted inside 562x480.
-        QCOMPARE(form_->frameGeometry().size(), QSize(562, 480));
-        QCOMPARE(QFontInfo(form_->font()).pixelSize(), 11);
-        QVERIFY(!QFontInfo(form_->font()).bold());
-        QVERIFY(form_->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-        QVERIFY(form_->minimumSize() != form_->maximumSize());
+        QCOMPARE(form()->windowTitle(), QString("Tic Tac Toe"));
+        QCOMPARE(form()->pos(), DesignFrame.topLeft());
+        // Offscreen adds a thin frame; the client area is fitted inside the
+        // designed outer size.
+        QCOMPARE(form()->frameGeometry().size(), DesignFrame.size());
+        QCOMPARE(QFontInfo(form()->font()).pixelSize(), 11);
+        QVERIFY(!QFontInfo(form()->font()).bold());
+        QVERIFY(form()->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(form()->minimumSize() != form()->maximumSize());
         // All 24 controls, as direct children in creation (and so painting) order.
         QStringList created;
-        for (const QWidget* w : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        for (const QWidget* w : form()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             created << w->objectName();
         }
         QStringList expected;
@@ -156,14 +99,14 @@ private slots:
     {
         QFETCH(const QString, name);
         QFETCH(const QRect, rect);
-        auto* w = form_->findChild<QWidget*>(name);
+        auto* w = form()->findChild<QWidget*>(name);
         QVERIFY(w != nullptr);
         QCOMPARE(w->geometry(), rect);
         QVERIFY(QRect(0, 0, 454, 425).contains(w->geometry()));
         // Resizing the window moves nothing.
-        form_->resize(300, 200);
+        form()->resize(300, 200);
         QCOMPARE(w->geometry(), rect);
-        form_->resize(900, 700);
+        form()->resize(900, 700);
         QCOMPARE(w->geometry(), rect);
     }
 
@@ -198,13 +141,13 @@ private slots:
 
     void cellsAndStatusDesignState()
     {
-        QCOMPARE(label("whosturn")->text(), QString("whosturn"));
+        QCOMPARE(status(), QString("whosturn"));
         QCOMPARE(label("whosturn")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         QCOMPARE(QFontInfo(label("whosturn")->font()).pixelSize(), 19);
         QCOMPARE(board(), QString("XXXXXXXXX"));
         QCOMPARE(enabledCells(), 0);
         for (const QString& c : CellNames) {
-            TLabel* l = cell(c);
+            TLabel* l = label(c);
             QCOMPARE(l->alignment(), Qt::AlignHCenter | Qt::AlignTop);
             QVERIFY(l->autoFillBackground());
             QVERIFY(!l->autoSize());
@@ -217,15 +160,15 @@ private slots:
 
     void onlyButtonsTakeFocusAndNewGameHoldsIt()
     {
-        QVERIFY(QTest::qWaitFor([this] { return QApplication::focusWidget() == form_->Button1; }));
-        for (QWidget* w : form_->findChildren<QWidget*>()) {
-            const bool button = w == form_->Button1 || w == form_->Button2;
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::focusWidget() == form()->Button1; }));
+        for (QWidget* w : form()->findChildren<QWidget*>()) {
+            const bool button = w == form()->Button1 || w == form()->Button2;
             QCOMPARE(w->focusPolicy() != Qt::NoFocus, button);
         }
         key(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), form_->Button2);
+        QCOMPARE(QApplication::focusWidget(), form()->Button2);
         key(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), form_->Button1);
+        QCOMPARE(QApplication::focusWidget(), form()->Button1);
     }
 
     void cellClicksBeforeFirstGameDoNothing()
@@ -233,9 +176,8 @@ private slots:
         const ModalCloser messages;
         clickAll(CellNames);
         QCOMPARE(board(), QString("XXXXXXXXX"));
-        QCOMPARE(label("whosturn")->text(), QString("whosturn"));
-        QCOMPARE(sums(), (QStringList{"Row1", "row2", "row3", "col1", "col2", "col3",
-                                      "tlbrdiagonal", "bltrdiagonal"}));
+        QCOMPARE(status(), QString("whosturn"));
+        QCOMPARE(sums(), DesignSums());
         QCOMPARE(messages.count(), 0);
     }
 
@@ -250,30 +192,29 @@ private slots:
     void keyboardPressesFocusedNewGame()
     {
         QFETCH(const int, keyCode);
-        QVERIFY(QTest::qWaitFor([this] { return QApplication::focusWidget() == form_->Button1; }));
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::focusWidget() == form()->Button1; }));
         key(static_cast<Qt::Key>(keyCode));
-        QCOMPARE(label("whosturn")->text(), QString("Player X's Turn"));
+        QCOMPARE(status(), QString("Player X's Turn"));
         QCOMPARE(board(), QString(9, ' '));
         QCOMPARE(enabledCells(), 9);
     }
 
     void keyboardPressesFocusedClose()
     {
-        QVERIFY(QTest::qWaitFor([this] { return QApplication::focusWidget() == form_->Button1; }));
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::focusWidget() == form()->Button1; }));
         key(Qt::Key_Tab);
         key(Qt::Key_Return);
-        QVERIFY(!form_->isVisible());
+        QVERIFY(!form()->isVisible());
     }
 
     void newGameClearsAndUnlocksButKeepsSums()
     {
         newGame();
         QCOMPARE(board(), QString(9, ' '));
-        QCOMPARE(cell("r1c1")->text(), QString(" "));
+        QCOMPARE(label("r1c1")->text(), QString(" "));
         QCOMPARE(enabledCells(), 9);
-        QCOMPARE(label("whosturn")->text(), QString("Player X's Turn"));
-        QCOMPARE(sums(), (QStringList{"Row1", "row2", "row3", "col1", "col2", "col3",
-                                      "tlbrdiagonal", "bltrdiagonal"}));
+        QCOMPARE(status(), QString("Player X's Turn"));
+        QCOMPARE(sums(), DesignSums());
     }
 
     void firstMoveInTheCentre()
@@ -281,7 +222,7 @@ private slots:
         newGame();
         click("r2c2");
         QCOMPARE(board(), QString("    X    "));
-        QCOMPARE(label("whosturn")->text(), QString("Player O's Turn"));
+        QCOMPARE(status(), QString("Player O's Turn"));
         QCOMPARE(sums(), (QStringList{"0", "4", "0", "0", "4", "0", "4", "4"}));
         // Auto-sized labels follow their new text.
         for (const QString& n : SumNames) {
@@ -293,7 +234,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("moves");
         QTest::addColumn<QString>("finalBoard");
-        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("finalStatus");
         QTest::addColumn<QStringList>("finalSums");
         QTest::addColumn<int>("enabledAtEnd");
 
@@ -317,7 +258,7 @@ private slots:
     {
         QFETCH(const QStringList, moves);
         QFETCH(const QString, finalBoard);
-        QFETCH(const QString, status);
+        QFETCH(const QString, finalStatus);
         QFETCH(const QStringList, finalSums);
         QFETCH(const int, enabledAtEnd);
 
@@ -326,15 +267,14 @@ private slots:
         for (qsizetype i = 0; i < moves.size(); ++i) {
             click(moves.at(i));
             const bool xMoved = i % 2 == 0;
-            QCOMPARE(cell(moves.at(i))->text(), QString(xMoved ? "X" : "O"));
+            QCOMPARE(label(moves.at(i))->text(), QString(xMoved ? "X" : "O"));
             if (i + 1 < moves.size()) {
-                QCOMPARE(label("whosturn")->text(),
-                         QString(xMoved ? "Player O's Turn" : "Player X's Turn"));
+                QCOMPARE(status(), QString(xMoved ? "Player O's Turn" : "Player X's Turn"));
                 QCOMPARE(enabledCells(), 9);
             }
         }
         QCOMPARE(board(), finalBoard);
-        QCOMPARE(label("whosturn")->text(), status);
+        QCOMPARE(status(), finalStatus);
         QCOMPARE(sums(), finalSums);
         QCOMPARE(enabledCells(), enabledAtEnd);
         QCOMPARE(messages.count(), 0);
@@ -344,7 +284,7 @@ private slots:
         clickAll(CellNames);
         QCOMPARE(messages.count(), enabledAtEnd);
         QCOMPARE(board(), finalBoard);
-        QCOMPARE(label("whosturn")->text(), status);
+        QCOMPARE(status(), finalStatus);
         QCOMPARE(sums(), finalSums);
     }
 
@@ -365,7 +305,7 @@ private slots:
         newGame();
         clickAll(before);
         const QString boardBefore = board();
-        const QString status = label("whosturn")->text();
+        const QString statusBefore = status();
         const QStringList sumsBefore = sums();
 
         const ModalCloser messages;
@@ -379,7 +319,7 @@ private slots:
         QVERIFY(!m.okButtonIcon);
         QVERIFY(m.applicationModal);
         // Kept with the game window by the window manager.
-        QCOMPARE(m.transientParent, form_->windowHandle());
+        QCOMPARE(m.transientParent, form()->windowHandle());
         QCOMPARE(m.depth, 0);
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         // Centred on the screen, give or take the frame around it.
@@ -388,12 +328,12 @@ private slots:
                  qPrintable(QString("message at %1,%2").arg(m.geometry.x()).arg(m.geometry.y())));
 
         QCOMPARE(board(), boardBefore);
-        QCOMPARE(label("whosturn")->text(), status);
+        QCOMPARE(status(), statusBefore);
         QCOMPARE(sums(), sumsBefore);
         // The same player is still to move.
-        const QString next = status == "Player X's Turn" ? "X" : "O";
+        const QString next = statusBefore == "Player X's Turn" ? "X" : "O";
         click("r3c2");
-        QCOMPARE(cell("r3c2")->text(), next);
+        QCOMPARE(label("r3c2")->text(), next);
     }
 
     void messageHasNoIconUnderAnyStyle()
@@ -449,7 +389,7 @@ private slots:
         click("r1c1");
         QCOMPARE(messages.count(), 1);
         QCOMPARE(board(), QString("X        "));
-        QCOMPARE(label("whosturn")->text(), QString("Player O's Turn"));
+        QCOMPARE(status(), QString("Player O's Turn"));
     }
 
     void newGameMidGameAndAfterWin()
@@ -458,30 +398,30 @@ private slots:
         clickAll({"r1c1", "r2c2"});
         newGame();
         QCOMPARE(board(), QString(9, ' '));
-        QCOMPARE(label("whosturn")->text(), QString("Player X's Turn"));
+        QCOMPARE(status(), QString("Player X's Turn"));
         QCOMPARE(sums(), (QStringList{"4", "-3", "0", "4", "-3", "0", "1", "-3"}));
         click("r3c3");
-        QCOMPARE(cell("r3c3")->text(), QString("X"));
+        QCOMPARE(label("r3c3")->text(), QString("X"));
         QCOMPARE(sums(), (QStringList{"0", "0", "4", "0", "0", "4", "4", "0"}));
 
         newGame();
         clickAll({"r1c1", "r2c1", "r1c2", "r2c2", "r1c3"});
-        QCOMPARE(label("whosturn")->text(), QString("Player X won"));
+        QCOMPARE(status(), QString("Player X won"));
         QCOMPARE(enabledCells(), 0);
         newGame();
         QCOMPARE(enabledCells(), 9);
         QCOMPARE(board(), QString(9, ' '));
-        QCOMPARE(label("whosturn")->text(), QString("Player X's Turn"));
+        QCOMPARE(status(), QString("Player X's Turn"));
         QCOMPARE(sums(), (QStringList{"12", "-6", "0", "1", "1", "4", "1", "1"}));
     }
 
     void cellClickNeedsPressAndReleaseOnIt()
     {
         newGame();
-        TLabel* c = cell("r1c1");
-        QWindow* win = form_->windowHandle();
-        const QPoint inside = c->mapTo(form_.get(), QPoint(10, 10));
-        const QPoint outside = cell("r1c2")->mapTo(form_.get(), QPoint(10, 10));
+        TLabel* c = label("r1c1");
+        QWindow* win = form()->windowHandle();
+        const QPoint inside = c->mapTo(form(), QPoint(10, 10));
+        const QPoint outside = label("r1c2")->mapTo(form(), QPoint(10, 10));
         // Pressed here, released elsewhere: no click on either cell.
         QTest::mousePress(win, Qt::LeftButton, {}, inside);
         QTest::mouseRelease(win, Qt::LeftButton, {}, outside);
@@ -495,36 +435,46 @@ private slots:
         QCOMPARE(board(), QString(9, ' '));
         clickAt(c);
         QCOMPARE(c->text(), QString("X"));
-        QCOMPARE(label("whosturn")->text(), QString("Player O's Turn"));
+        QCOMPARE(status(), QString("Player O's Turn"));
     }
 
     void doubleClickIsTwoClicks()
     {
         newGame();
         const ModalCloser messages;
-        TLabel* c = cell("r2c2");
-        QTest::mouseDClick(form_->windowHandle(), Qt::LeftButton, {},
-                           c->mapTo(form_.get(), c->rect().center()));
+        TLabel* c = label("r2c2");
+        QTest::mouseDClick(form()->windowHandle(), Qt::LeftButton, {},
+                           c->mapTo(form(), c->rect().center()));
         QCOMPARE(c->text(), QString("X"));
         QCOMPARE(messages.count(), 1);
-        QCOMPARE(label("whosturn")->text(), QString("Player O's Turn"));
+        QCOMPARE(status(), QString("Player O's Turn"));
     }
 
     void sumLabelsMatchTheRulesLineOrder()
     {
         // PlayMove writes sums by position in the rules' line table; the
-        // labels must carry the same names in the same order.
+        // labels must carry the same names in the same order. Every two
+        // lines differ at one of these steps at least, so any two labels
+        // swapped show.
+        const QList<std::pair<QString, QStringList>> steps{
+            {"r1c1", {"4", "0", "0", "4", "0", "0", "4", "0"}},
+            {"r1c2", {"1", "0", "0", "4", "-3", "0", "4", "0"}},
+            {"r1c3", {"5", "0", "0", "4", "-3", "4", "4", "4"}},
+            {"r2c2", {"5", "-3", "0", "4", "-6", "4", "1", "1"}},
+        };
         newGame();
-        clickAll({"r1c2", "r3c1", "r2c3"});
-        QCOMPARE(sums(), (QStringList{"4", "4", "-3", "-3", "4", "4", "0", "-3"}));
+        for (const auto& [move, want] : steps) {
+            click(move);
+            QCOMPARE(sums(), want);
+        }
     }
 
     void closeButtonClosesTheWindow()
     {
         newGame();
         click("r1c1");
-        clickAt(form_->Button2);
-        QVERIFY(!form_->isVisible());
+        clickAt(form()->Button2);
+        QVERIFY(!form()->isVisible());
     }
 };
 

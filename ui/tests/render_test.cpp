@@ -1,6 +1,7 @@
 #include "FormLayout.h"
 #include "TLabel.h"
 #include "Unit1.h"
+#include "WindowFixture.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 // What the window looks like on screen, drawn at the device pixel ratio the
 // environment asks for (CTest runs this at QT_SCALE_FACTOR 1 and 2) and
@@ -86,31 +86,22 @@ QPalette DarkPalette()
 
 } // namespace
 
-class RenderTest : public QObject {
+class RenderTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form_;
     QPalette desktopPalette_;
     int scale_ = 1;
 
-    TLabel* label(const QString& name) const { return form_->findChild<TLabel*>(name); }
-
-    void clickAt(QWidget* w)
-    {
-        QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {},
-                          w->mapTo(form_.get(), w->rect().center()));
-    }
-
     QImage grab() const
     {
-        return form_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return form()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
     // The part of a grab that shows a control, in device pixels.
     QRect deviceRect(QWidget* w) const
     {
-        const QRect r(w->mapTo(form_.get(), QPoint(0, 0)), w->size());
+        const QRect r(w->mapTo(form(), QPoint(0, 0)), w->size());
         return {r.topLeft() * scale_, r.size() * scale_};
     }
 
@@ -140,36 +131,31 @@ private slots:
         desktopPalette_ = QApplication::palette();
     }
 
-    void init()
-    {
-        form_ = std::make_unique<TForm1>();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    }
+    void init() { QVERIFY(open()); }
 
     void cleanup()
     {
-        form_.reset();
+        close();
         QApplication::setPalette(desktopPalette_);
     }
 
     void windowScalesAsOne()
     {
-        const QPixmap pixmap = form_->grab();
+        const QPixmap pixmap = form()->grab();
         QCOMPARE(pixmap.devicePixelRatio(), qreal(scale_));
-        QCOMPARE(pixmap.size(), form_->size() * scale_);
+        QCOMPARE(pixmap.size(), form()->size() * scale_);
 
         // Layout and fonts stay in the design's logical pixels.
-        QCOMPARE(form_->frameGeometry(), QRect(171, 133, 562, 480));
+        QCOMPARE(form()->frameGeometry(), FormLayout::DesignFrame);
         for (const auto& c : FormLayout::FixedControls) {
-            QCOMPARE(form_->findChild<QWidget*>(c.name)->geometry(), c.rect);
+            QCOMPARE(form()->findChild<QWidget*>(c.name)->geometry(), c.rect);
         }
         for (const auto& s : FormLayout::SumLabels) {
             QCOMPARE(label(s.name)->pos(), s.pos);
         }
         QCOMPARE(QFontInfo(label("r1c1")->font()).pixelSize(), 64);
         QCOMPARE(QFontInfo(label("whosturn")->font()).pixelSize(), 19);
-        QCOMPARE(QFontInfo(form_->font()).pixelSize(), 11);
+        QCOMPARE(QFontInfo(form()->font()).pixelSize(), 11);
     }
 
     void barsLandOnDevicePixels_data()
@@ -188,7 +174,7 @@ private slots:
         QFETCH(const QString, name);
         QFETCH(const QRect, rect);
         const QImage image = grab();
-        const QColor window = form_->palette().color(QPalette::Window);
+        const QColor window = form()->palette().color(QPalette::Window);
         const int s = scale_;
         const QRect bar(rect.topLeft() * s, rect.size() * s);
 
@@ -197,7 +183,7 @@ private slots:
         QList<QRect> others;
         for (const QString& shape : QStringList{"Shape1", "Shape2", "Shape3", "Shape4"}) {
             if (shape != name) {
-                auto* w = form_->findChild<QWidget*>(shape);
+                auto* w = form()->findChild<QWidget*>(shape);
                 others << QRect(w->pos() * s, w->size() * s);
             }
         }
@@ -233,8 +219,8 @@ private slots:
 
     void cellTextDrawnAtDeviceResolution()
     {
-        clickAt(form_->Button1);
-        clickAt(label("r2c2"));
+        newGame();
+        click("r2c2");
         TLabel* cell = label("r2c2");
         QCOMPARE(cell->text(), QString("X"));
         const QImage image = grab();
@@ -333,8 +319,8 @@ private slots:
         }
 
         // In play: a mark, the status line and a sum.
-        clickAt(form_->Button1);
-        clickAt(label("r2c2"));
+        newGame();
+        click("r2c2");
         image = grab();
         for (const QString& name : QStringList{"r2c2", "whosturn", "row2"}) {
             const QRect area = deviceRect(label(name));
@@ -348,23 +334,21 @@ private slots:
         QVERIFY(Distance(InkIn(image, deviceRect(label("r2c2"))), text) <= 6);
 
         // After a win the board is locked and its marks greyed.
-        for (const char* cell : {"r1c1", "r1c3", "r1c2", "r3c1"}) {
-            clickAt(label(cell));
-        }
-        QCOMPARE(label("whosturn")->text(), QString("Player X won"));
+        clickAll({"r1c1", "r1c3", "r1c2", "r3c1"});
+        QCOMPARE(status(), QString("Player X won"));
         image = grab();
         checkGreyed(image, "r2c2", "after a win");
         checkGreyed(image, "r1c1", "after a win");
 
         // The bars keep their own colours in any theme.
-        const QRect bar = deviceRect(form_->Shape1);
+        const QRect bar = deviceRect(form()->Shape1);
         QCOMPARE(image.pixelColor(bar.topLeft() + QPoint(0, 20 * scale_)), QColor(Qt::black));
         QCOMPARE(image.pixelColor(bar.center()), QColor(Qt::white));
 
         // The buttons' faces take the palette's button colour, as the style
         // shades it, and their labels stay legible on them.
         const int s = scale_;
-        const QRect buttonArea = deviceRect(form_->Button2);
+        const QRect buttonArea = deviceRect(form()->Button2);
         const QColor buttonFace = image.pixelColor(buttonArea.topLeft() + QPoint(8, 28) * s);
         const QColor caption =
             InkIn(image, buttonArea.adjusted(8 * s, 8 * s, -8 * s, -8 * s), buttonFace);

@@ -1,16 +1,19 @@
 // A long seeded stream of everything a player can do to the window, checked
-// after every step against a model of the game written here from the rules
-// alone. TICTACTOE_STORM_SEED and TICTACTOE_STORM_EVENTS replay a run.
+// after every step against a model of the game: the tests' own model of the
+// rules, and here what the window shows of it. TICTACTOE_STORM_SEED and
+// TICTACTOE_STORM_EVENTS replay a run.
 
+#include "FormLayout.h"
 #include "GameRules.h"
 #include "ModalCloser.h"
+#include "RulesModel.h"
 #include "TLabel.h"
 #include "Unit1.h"
+#include "WindowFixture.h"
 
 #include <QApplication>
 #include <QKeySequence>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
@@ -21,7 +24,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <memory>
 #include <random>
 
 namespace {
@@ -31,21 +33,10 @@ constexpr int DefaultEvents = 5000;
 constexpr std::size_t HistoryLength = 16;
 
 // ---------------------------------------------------------------------------
-// The model. It shares nothing with the game library: its own board, its own
-// sums worked out from where each line runs, its own idea of what the window
-// shows.
+// The model. It shares nothing with the game library: the rules' model, and
+// its own idea of what the window shows.
 
-enum class Mark : std::uint8_t { None, X, O };
-
-int Value(Mark m)
-{
-    switch (m) {
-    case Mark::X: return 4;
-    case Mark::O: return -3;
-    case Mark::None: return 0;
-    }
-    return 0;
-}
+using model::Mark;
 
 QString Face(Mark m)
 {
@@ -59,94 +50,18 @@ QString Face(Mark m)
 
 constexpr int CellCount = 9;
 
-// Row-major, r1c1 first.
-const std::array<QString, CellCount> CellNames{"r1c1", "r1c2", "r1c3", "r2c1", "r2c2",
-                                               "r2c3", "r3c1", "r3c2", "r3c3"};
-
-enum class Run : std::uint8_t { Row, Column, Falling, Rising };
-
-struct SumLabel {
-    // cppcheck-suppress unusedStructMember ; read through SumLabels.at(i)
-    const char* name;
-    // cppcheck-suppress unusedStructMember ; read through SumLabels.at(i)
-    const char* designText;
-    Run run;
-    int index; // the row or column; unused for the diagonals
-};
-
-// As the form lists them, which is not the order the rules keep their lines in.
-constexpr std::array<SumLabel, 8> SumLabels{{
-    {"row1", "Row1", Run::Row, 1},
-    {"row2", "row2", Run::Row, 2},
-    {"row3", "row3", Run::Row, 3},
-    {"tlbrd", "tlbrdiagonal", Run::Falling, 0},
-    {"col3", "col3", Run::Column, 3},
-    {"col2", "col2", Run::Column, 2},
-    {"col1", "col1", Run::Column, 1},
-    {"bltrd", "bltrdiagonal", Run::Rising, 0},
-}};
-
-bool OnLine(const SumLabel& label, int row, int col)
-{
-    switch (label.run) {
-    case Run::Row: return row == label.index;
-    case Run::Column: return col == label.index;
-    case Run::Falling: return row == col;
-    case Run::Rising: return row + col == 4;
-    }
-    return false;
-}
-
-struct Rules {
-    std::array<Mark, CellCount> board{};
-    bool xToMove = false; // as the program starts, before any new game
-
-    Mark at(int row, int col) const { return board.at(static_cast<std::size_t>(((row - 1) * 3) + col - 1)); }
-
-    int sum(const SumLabel& label) const
-    {
-        int s = 0;
-        for (int row = 1; row <= 3; ++row) {
-            for (int col = 1; col <= 3; ++col) {
-                if (OnLine(label, row, col)) {
-                    s += Value(at(row, col));
-                }
-            }
-        }
-        return s;
-    }
-
-    bool hasLine(Mark m) const
-    {
-        return std::ranges::any_of(SumLabels, [this, m](const SumLabel& label) {
-            int count = 0;
-            for (int row = 1; row <= 3; ++row) {
-                for (int col = 1; col <= 3; ++col) {
-                    count += OnLine(label, row, col) && at(row, col) == m ? 1 : 0;
-                }
-            }
-            return count == 3;
-        });
-    }
-
-    bool full() const
-    {
-        return std::ranges::none_of(board, [](Mark m) { return m == Mark::None; });
-    }
-};
-
 enum Button : std::uint8_t { NewGameButton = 0, CloseButton = 1 };
 
 QString ButtonName(int b) { return b == NewGameButton ? "Start new Game" : "Close"; }
 
-const QSize DesignSize(562, 480);
+const QSize DesignSize = FormLayout::DesignFrame.size();
 
 // Everything a player can read off the window, plus where the keyboard goes.
 struct Screen {
     std::array<QString, CellCount> cells;
     std::array<bool, CellCount> enabled{};
     QString status;
-    std::array<QString, SumLabels.size()> sums;
+    std::array<QString, model::LineCount> sums; // in the order of the game's sums
     bool visible = true;
     int focus = NewGameButton; // -1: neither button
     QSize size;
@@ -173,12 +88,15 @@ QString Differences(const Screen& want, const Screen& got)
     if (want.visible != got.visible) {
         d << QString("window visible: model %1, window %2").arg(yesNo(want.visible), yesNo(got.visible));
     }
-    for (std::size_t i = 0; i < want.cells.size(); ++i) {
-        if (want.cells.at(i) != got.cells.at(i)) {
-            d << QString("%1 text: model %2, window %3")
-                     .arg(CellNames.at(i), Quoted(want.cells.at(i)), Quoted(got.cells.at(i)));
+    const auto texts = [&d](const QStringList& names, const QString& what, const auto& wanted, const auto& shown) {
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            if (wanted.at(i) != shown.at(i)) {
+                d << QString("%1%2: model %3, window %4")
+                         .arg(names.at(static_cast<qsizetype>(i)), what, Quoted(wanted.at(i)), Quoted(shown.at(i)));
+            }
         }
-    }
+    };
+    texts(CellNames, " text", want.cells, got.cells);
     // Cells are locked and unlocked together, so one line says it when all differ.
     std::array<bool, CellCount> flipped{};
     std::ranges::transform(want.enabled, got.enabled, flipped.begin(), std::not_equal_to<>());
@@ -191,19 +109,15 @@ QString Differences(const Screen& want, const Screen& got)
         for (std::size_t i = 0; i < want.enabled.size(); ++i) {
             if (flipped.at(i)) {
                 d << QString("%1 enabled: model %2, window %3")
-                         .arg(CellNames.at(i), yesNo(want.enabled.at(i)), yesNo(got.enabled.at(i)));
+                         .arg(CellNames.at(static_cast<qsizetype>(i)), yesNo(want.enabled.at(i)),
+                              yesNo(got.enabled.at(i)));
             }
         }
     }
     if (want.status != got.status) {
         d << QString("whosturn: model %1, window %2").arg(Quoted(want.status), Quoted(got.status));
     }
-    for (std::size_t i = 0; i < want.sums.size(); ++i) {
-        if (want.sums.at(i) != got.sums.at(i)) {
-            d << QString("%1: model %2, window %3")
-                     .arg(SumLabels.at(i).name, Quoted(want.sums.at(i)), Quoted(got.sums.at(i)));
-        }
-    }
+    texts(SumNames, "", want.sums, got.sums);
     const auto focusName = [](int f) { return f < 0 ? QString("neither button") : ButtonName(f); };
     if (want.focus != got.focus) {
         d << QString("focus: model %1, window %2").arg(focusName(want.focus), focusName(got.focus));
@@ -223,26 +137,24 @@ QString Differences(const Screen& want, const Screen& got)
 // would be missed as a player would miss it.
 enum Target : std::uint8_t { NewGameTarget = CellCount, CloseTarget, Elsewhere, TargetCount };
 
-QRect CellRect(int i) { return {144 + (88 * (i % 3)), 80 + (96 * (i / 3)), 65, 73}; }
-
-QRect TargetRect(int t)
+// The control a target is, by name; Elsewhere is none.
+QString TargetControl(int t)
 {
     if (t < CellCount) {
-        return CellRect(t);
+        return CellNames.at(t);
     }
     if (t == NewGameTarget) {
-        return {112, 368, 137, 57};
+        return "Button1";
     }
-    if (t == CloseTarget) {
-        return {280, 368, 137, 57};
-    }
-    return {};
+    return t == CloseTarget ? "Button2" : QString();
 }
+
+QRect TargetRect(int t) { return FormLayout::Rect(TargetControl(t)); }
 
 QString TargetName(int t)
 {
     if (t < CellCount) {
-        return CellNames.at(static_cast<std::size_t>(t));
+        return CellNames.at(t);
     }
     if (t == Elsewhere) {
         return "elsewhere";
@@ -252,7 +164,7 @@ QString TargetName(int t)
 
 class Model {
 public:
-    Rules rules;
+    model::Game rules;
     Screen screen;
 
     // A new window starts from the form's design, whatever the rules hold.
@@ -264,9 +176,8 @@ public:
             screen.enabled.at(i) = false;
         }
         screen.status = "whosturn";
-        for (std::size_t i = 0; i < SumLabels.size(); ++i) {
-            screen.sums.at(i) = SumLabels.at(i).designText;
-        }
+        const QStringList designSums = DesignSums();
+        std::ranges::copy(designSums, screen.sums.begin());
         screen.visible = true;
         screen.focus = NewGameButton;
         screen.size = DesignSize.shrunkBy(frame);
@@ -301,8 +212,7 @@ public:
 
     void newGame()
     {
-        rules.board = {};
-        rules.xToMove = true;
+        rules.reset();
         screen.enabled.fill(true);
         showBoard();
     }
@@ -323,11 +233,7 @@ public:
 private:
     void showBoard()
     {
-        for (int row = 1; row <= 3; ++row) {
-            for (int col = 1; col <= 3; ++col) {
-                screen.cells.at(static_cast<std::size_t>(((row - 1) * 3) + col - 1)) = Face(rules.at(row, col));
-            }
-        }
+        std::ranges::transform(rules.board, screen.cells.begin(), Face);
         screen.status = rules.xToMove ? "Player X's Turn" : "Player O's Turn";
     }
 
@@ -337,18 +243,14 @@ private:
             note += " ignored;";
             return {};
         }
-        Mark& cell = rules.board.at(static_cast<std::size_t>(i));
-        if (cell != Mark::None) {
+        const bool xMoves = rules.xToMove;
+        if (!rules.place((i / 3) + 1, (i % 3) + 1)) {
             note += " refused;";
             return {"You can't move here"};
         }
-        cell = rules.xToMove ? Mark::X : Mark::O;
-        note += rules.xToMove ? " X placed;" : " O placed;";
-        rules.xToMove = !rules.xToMove;
+        note += xMoves ? " X placed;" : " O placed;";
         showBoard();
-        for (std::size_t l = 0; l < SumLabels.size(); ++l) {
-            screen.sums.at(l) = QString::number(rules.sum(SumLabels.at(l)));
-        }
+        std::ranges::transform(rules.sums(), screen.sums.begin(), [](int sum) { return QString::number(sum); });
         // X is looked at first, so O's line would have the last word.
         if (rules.hasLine(Mark::X)) {
             screen.status = "Player X won";
@@ -404,22 +306,14 @@ struct Event {
 
 } // namespace
 
-class StormTest : public QObject {
+class StormTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private:
-    struct Controls {
-        std::array<TLabel*, CellCount> cells{};
-        TLabel* status = nullptr;
-        std::array<TLabel*, SumLabels.size()> sums{};
-        std::array<QPushButton*, 2> buttons{};
-    };
 
     std::uint64_t seed_ = DefaultSeed;
     int events_ = DefaultEvents;
     std::mt19937_64 rng_;
-    std::unique_ptr<TForm1> form_;
-    Controls controls_;
     Model model_;
     ModalCloser* closer_ = nullptr;
     QTimer nestedWatch_;
@@ -456,7 +350,7 @@ private:
     // cover the bottom pixel row of r3c1: a click there is the label's.
     bool underSumLabel(QPoint p) const
     {
-        return std::ranges::any_of(controls_.sums, [p](const TLabel* l) { return l->geometry().contains(p); });
+        return std::ranges::any_of(sumLabels(), [p](const TLabel* l) { return l->geometry().contains(p); });
     }
 
     // A point of the target the player can see, if any of it is in the window.
@@ -569,7 +463,7 @@ private:
     // hit-tested and held back by a modal message like real input.
     void send(const Event& e)
     {
-        QWindow* win = form_->windowHandle();
+        QWindow* win = form()->windowHandle();
         switch (e.kind) {
         case Event::Kind::Click: QTest::mouseClick(win, Qt::LeftButton, {}, e.at); break;
         case Event::Kind::DoubleClick: QTest::mouseDClick(win, Qt::LeftButton, {}, e.at); break;
@@ -580,7 +474,7 @@ private:
             break;
         case Event::Kind::OtherButton: QTest::mouseClick(win, e.button, {}, e.at); break;
         case Event::Kind::Key: QTest::keyClick(win, e.key, e.modifiers); break;
-        case Event::Kind::Resize: form_->resize(e.size); break;
+        case Event::Kind::Resize: form()->resize(e.size); break;
         }
     }
 
@@ -621,38 +515,11 @@ private:
 
     bool openWindow()
     {
-        form_ = std::make_unique<TForm1>();
-        Controls c;
-        for (std::size_t i = 0; i < CellCount; ++i) {
-            c.cells.at(i) = form_->findChild<TLabel*>(CellNames.at(i));
-        }
-        c.status = form_->findChild<TLabel*>("whosturn");
-        for (std::size_t i = 0; i < SumLabels.size(); ++i) {
-            c.sums.at(i) = form_->findChild<TLabel*>(SumLabels.at(i).name);
-        }
-        c.buttons = {form_->findChild<QPushButton*>("Button1"), form_->findChild<QPushButton*>("Button2")};
-        const auto missing = [](const auto& list) {
-            return std::find(list.begin(), list.end(), nullptr) != list.end();
-        };
-        if (missing(c.cells) || c.status == nullptr || missing(c.sums) || missing(c.buttons)) {
-            fail("the window lacks one of its controls");
+        if (!open()) {
+            fail("the window did not open (the warning above says why)");
             return false;
         }
-        controls_ = c;
-        form_->show();
-        if (!QTest::qWaitForWindowExposed(form_.get())) {
-            fail("the window was never shown");
-            return false;
-        }
-        if (!QTest::qWaitForWindowActive(form_.get())) {
-            fail("the window never became active");
-            return false;
-        }
-        if (Form1 != form_.get()) {
-            fail("Form1 does not point at the new window");
-            return false;
-        }
-        model_.openWindow(form_->windowHandle()->frameMargins());
+        model_.openWindow(form()->windowHandle()->frameMargins());
         return true;
     }
 
@@ -660,22 +527,20 @@ private:
     {
         Screen s;
         for (std::size_t i = 0; i < CellCount; ++i) {
-            s.cells.at(i) = controls_.cells.at(i)->text();
-            s.enabled.at(i) = controls_.cells.at(i)->isEnabled();
+            s.cells.at(i) = cell(i)->text();
+            s.enabled.at(i) = cell(i)->isEnabled();
         }
-        s.status = controls_.status->text();
-        for (std::size_t i = 0; i < SumLabels.size(); ++i) {
-            s.sums.at(i) = controls_.sums.at(i)->text();
-        }
-        s.visible = form_->isVisible();
-        const QWidget* f = form_->focusWidget();
+        s.status = status();
+        std::ranges::copy(sums(), s.sums.begin());
+        s.visible = form()->isVisible();
+        const QWidget* f = form()->focusWidget();
         s.focus = -1;
-        if (f == controls_.buttons.at(0)) {
+        if (f == form()->Button1) {
             s.focus = NewGameButton;
-        } else if (f == controls_.buttons.at(1)) {
+        } else if (f == form()->Button2) {
             s.focus = CloseButton;
         }
-        s.size = form_->size();
+        s.size = form()->size();
         return s;
     }
 
@@ -849,7 +714,6 @@ private:
         check("after " + e.describe());
         if (failure_.isEmpty() && !model_.screen.visible) {
             ++tally_.closes;
-            form_.reset();
             openWindow();
             check("in the window opened after Close");
         }
@@ -917,7 +781,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        form_.reset();
+        close();
         qInstallMessageHandler(PreviousHandler);
     }
 };
