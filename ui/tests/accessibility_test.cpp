@@ -103,6 +103,15 @@ private slots:
 
     void cleanup() { close(); }
 
+    void windowReadsAsAWindowTitledAsDesigned()
+    {
+        QAccessibleInterface* window = Accessible(form());
+        // A window, as screen readers announce one, not a generic client area.
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QString("Tic Tac Toe"));
+        QCOMPARE(window->childCount(), 24);
+    }
+
     void cellsAreButtonsNamedByPlaceAndMark()
     {
         QCOMPARE(spokenCells(), SpokenBoard("XXXXXXXXX"));
