@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Accessibility.h"
 #include "GameRules.h"
 #include "TLabel.h"
 
@@ -210,6 +211,9 @@ QPoint PlaceOnScreen(const QRect& area)
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent)
 {
+    // Qt 6.8 makes the window's accessible interface while it is still being
+    // built, and keeps it: the window's own factory must be in place by then.
+    InstallAccessibility();
     // The form description cannot give font sizes in pixels. The window font
     // goes first, so the auto-sized labels are measured once, in their face.
     setFont(DesignFont(11, false));
