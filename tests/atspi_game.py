@@ -138,15 +138,6 @@ class Game:
         if not Atspi.Action.do_action(acc, names.index("Press")):
             raise Failure(f"{acc.get_name()!r} refused its press action")
 
-    def press_anyway(self, acc):
-        """The press a tool holding a stale action list would send."""
-        n = Atspi.Action.get_n_actions(acc)
-        for i in range(n):
-            if Atspi.Action.get_action_name(acc, i) == "Press":
-                Atspi.Action.do_action(acc, i)
-                return True
-        return False
-
     def expect(self, what, **want):
         def matches():
             s = self.state()
@@ -201,8 +192,12 @@ def scenario_blocked(game):
     for name, acc in [("a free cell", game.cells[(3, 3)]), ("a taken cell", game.cells[(1, 1)]),
                       ("Start new Game", game.buttons["Start new Game"]),
                       ("Close", game.buttons["Close"])]:
+        # The bridge carries out only the actions a control lists, so a tool
+        # can press only what is offered: offering Press is the fault, and
+        # the press shows what it would do.
         offered[name] = actions(acc)
-        game.press_anyway(acc)
+        if "Press" in offered[name]:
+            game.press(acc)
     # Longer than a button's animated press takes to fire.
     time.sleep(0.5)
     if len(game.messages()) != 1:

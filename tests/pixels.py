@@ -196,7 +196,7 @@ def check_won(path, want):
     text = area_ink(image, origin[0] + wx, origin[1] + wy, ww, wh, status_ground)
     failures = []
     seen = ""
-    for i, place in enumerate(sorted(CELLS)):
+    for place in sorted(CELLS):
         mark, ink, ground = read_cell(image, origin, place)
         seen += mark
         if mark != " ":
