@@ -15,7 +15,8 @@
 #   session_client_geometry WIN  sets X, Y, WIDTH and HEIGHT of its client area
 #   session_outer_geometry WIN   prints "left top width height" of its frame
 #   session_designed_frame WIN   the frame, once it is TICTACTOE_DESIGN_FRAME
-#   session_click WIN NAME...    clicks the named points (SESSION_POINTS)
+#   session_point WIN NAME [DX DY]  where a named point (SESSION_POINTS) is
+#   session_click WIN NAME...    clicks the named points
 
 SESSION_PIDS=""
 
@@ -36,13 +37,14 @@ session_init() {
     mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 
-# Waits up to $2 seconds for the command line $1 to succeed.
+# Waits up to $2 seconds for the command line $1 to succeed, however long
+# each try of it takes.
 session_wait_for() {
-    for _ in $(seq $(($2 * 20))); do
-        eval "$1" && return 0
+    local deadline=$((${EPOCHREALTIME/./} + $2 * 1000000))
+    while ! eval "$1"; do
+        [ "${EPOCHREALTIME/./}" -lt "$deadline" ] || return 1
         sleep 0.05
     done
-    return 1
 }
 
 # Starts the server NAME as the command CMD, logging to SESSION_TMP/NAME.log,
@@ -189,16 +191,25 @@ declare -gA SESSION_POINTS=(
     [r3c1]="176 308" [r3c2]="264 308" [r3c3]="352 308"
 )
 
+# Prints where on the screen the named point of the window lies, moved by
+# DX and DY pixels if given.
+session_point() {
+    local x y
+    [ -n "${SESSION_POINTS[$2]:-}" ] || { echo "session_point: no point named $2" >&2; return 1; }
+    session_client_geometry "$1"
+    read -r x y <<<"${SESSION_POINTS[$2]}"
+    echo "$((X + x + ${3:-0})) $((Y + y + ${4:-0}))"
+}
+
 # Clicks the named points of the window in turn.
 session_click() {
-    local name x y
-    session_client_geometry "$1"
+    local win=$1 name point
     shift
     for name in "$@"; do
-        [ -n "${SESSION_POINTS[$name]:-}" ] || { echo "session_click: no point named $name" >&2; return 1; }
-        read -r x y <<<"${SESSION_POINTS[$name]}"
+        point=$(session_point "$win" "$name") || return 1
         # No --sync: it waits for motion, and never returns when the pointer
         # is already there. The server keeps the move and the click in order.
-        xdotool mousemove $((X + x)) $((Y + y)) click 1
+        # shellcheck disable=SC2086
+        xdotool mousemove $point click 1
     done
 }

@@ -18,6 +18,9 @@ Usage: atspi_game.py SCENARIO
               and the window still as "hold" left it, presses its OK: the
               window must then be as before, and answer again.
   close       presses "Close".
+  show        prints what the window shows, as BOARD|STATUS|MESSAGES: the
+              nine marks row by row, the status line and how many refusal
+              messages are open ("X   O    |Player X's Turn|0").
 """
 
 import sys
@@ -238,7 +241,11 @@ def scenario_close(game):
     print("ok: pressed Close")
 
 
-SCENARIOS = {"win": scenario_win, "blocked": scenario_blocked, "hold": scenario_hold,
+def scenario_show(game):
+    print(f"{game.board()}|{game.status.get_name()}|{len(game.messages())}")
+
+
+SCENARIOS = {"show": scenario_show, "win": scenario_win, "blocked": scenario_blocked, "hold": scenario_hold,
              "release": scenario_release, "close": scenario_close}
 
 

@@ -77,6 +77,16 @@ void TLabel::mousePressEvent(QMouseEvent* event)
     QLabel::mousePressEvent(event);
 }
 
+void TLabel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Qt's default takes this for another press; its release must raise no
+    // click, so the press is not remembered.
+    if (event->button() == Qt::LeftButton) {
+        leftPressed_ = false;
+    }
+    event->ignore();
+}
+
 void TLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     // A release away from the label, or of another button, is no click.

@@ -6,6 +6,8 @@ class QMouseEvent;
 
 // A static text that also raises a click, once per completed left click
 // (press and release on the label), and that can size itself to its text.
+// The second press of a double click is the double click itself, not a
+// second click: a player who double-clicks a cell by habit makes one move.
 // A label placed on a board cell says so through cellRow and cellColumn
 // (counted from 1; 0 for any other label): assistive technology then sees
 // a button named after its place and mark.
@@ -40,6 +42,7 @@ signals:
 protected:
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:

@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <QtTest/QTest>
 
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -36,6 +37,11 @@ public:
         connect(&timer_, &QTimer::timeout, this, &ModalCloser::poll);
         timer_.start(2);
     }
+
+    // How the OK button is pressed: a click on it, or Return, which leaves
+    // the mouse where it was, as a double click's second press needs.
+    enum class Dismiss : std::uint8_t { ClickOk, PressReturn };
+    void dismissBy(Dismiss how) { dismiss_ = how; }
 
     [[nodiscard]] const QList<Seen>& seen() const { return seen_; }
     [[nodiscard]] qsizetype count() const { return seen_.size(); }
@@ -84,8 +90,10 @@ private:
         if (whileOpen_ && s.depth == 0) {
             whileOpen_();
         }
-        if (ok != nullptr) {
+        if (ok != nullptr && dismiss_ == Dismiss::ClickOk) {
             QTest::mouseClick(ok, Qt::LeftButton);
+        } else if (ok != nullptr) {
+            QTest::keyClick(ok, Qt::Key_Return);
         }
         if (box->isVisible()) {
             box->reject();
@@ -94,6 +102,7 @@ private:
     }
 
     QTimer timer_;
+    Dismiss dismiss_ = Dismiss::ClickOk;
     QList<Seen> seen_;
     std::function<void()> whileOpen_;
     QList<QWidget*> handling_;

@@ -438,16 +438,45 @@ private slots:
         QCOMPARE(status(), QString("Player O's Turn"));
     }
 
-    void doubleClickIsTwoClicks()
+    // A player who double-clicks by habit: the second press of a double
+    // click is no second click on a cell; buttons keep Qt's own behaviour.
+    void doubleClickIsOneClick_data()
     {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QStringList>("doubleClicks");
+        QTest::addColumn<QString>("board");
+        QTest::addColumn<QString>("turn");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("free cell: one mark, no message")
+            << QStringList{} << QStringList{"r2c2"} << "    X    " << "Player O's Turn" << 0;
+        QTest::newRow("taken cell: one message")
+            << QStringList{"r2c2"} << QStringList{"r2c2"} << "    X    " << "Player O's Turn" << 1;
+        QTest::newRow("two cells in turn: a mark each")
+            << QStringList{} << QStringList{"r1c1", "r1c2"} << "XO       " << "Player X's Turn" << 0;
+        QTest::newRow("Start new Game: a new game")
+            << QStringList{"r1c1"} << QStringList{"Button1"} << QString(9, ' ') << "Player X's Turn" << 0;
+    }
+
+    void doubleClickIsOneClick()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(QStringList, doubleClicks);
         newGame();
-        const ModalCloser messages;
-        TLabel* c = label("r2c2");
-        QTest::mouseDClick(form()->windowHandle(), Qt::LeftButton, {},
-                           c->mapTo(form(), c->rect().center()));
-        QCOMPARE(c->text(), QString("X"));
-        QCOMPARE(messages.count(), 1);
-        QCOMPARE(status(), QString("Player O's Turn"));
+        clickAll(clicks);
+        // On a real screen the message of a taken cell opens at the first
+        // release and takes the second press; here it is dismissed at once,
+        // so it must be by key for the second press to still make a double
+        // click.
+        ModalCloser messages;
+        messages.dismissBy(ModalCloser::Dismiss::PressReturn);
+        for (const QString& name : doubleClicks) {
+            auto* control = form()->findChild<QWidget*>(name);
+            QTest::mouseDClick(form()->windowHandle(), Qt::LeftButton, {},
+                               control->mapTo(form(), control->rect().center()));
+        }
+        QTEST(board(), "board");
+        QTEST(status(), "turn");
+        QTEST(static_cast<int>(messages.count()), "messages");
     }
 
     void sumLabelsMatchTheRulesLineOrder()

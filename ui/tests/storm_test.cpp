@@ -489,7 +489,14 @@ private:
             messages = m.click(e.target, note);
             break;
         case Event::Kind::DoubleClick:
-            for (int i = 0; i < 2; ++i) {
+            // On a cell the second press is the double click, no click of
+            // its own; a button takes it as a second click, as Qt's do. A
+            // message the first click raised is dismissed by a click on its
+            // OK before the second press comes, which makes that press a
+            // click of its own again.
+            m.press(e.target);
+            messages = m.click(e.target, note);
+            if (e.target >= CellCount || !messages.isEmpty()) {
                 m.press(e.target);
                 messages += m.click(e.target, note);
             }
