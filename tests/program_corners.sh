@@ -61,10 +61,11 @@ command-line)
         start $options
         got="$(session_designed_frame "$win") | $(xprop -id "$win" WM_NAME WM_CLASS | tr '\n' ' ')"
         echo "$options: $got"
-        [ "$got" = "$designed" ] || fail "with $options the window is $got"
+        # The manual page's OPTIONS says there are none.
+        [ "$got" = "$designed" ] || fail "with $options the window is $got (tictactoe(6), OPTIONS: none)"
         capture "$win" "$SESSION_TMP/given.xwd"
         cmp -s "$SESSION_TMP/designed.xwd" "$SESSION_TMP/given.xwd" \
-            || fail "with $options the window looks different"
+            || fail "with $options the window looks different (tictactoe(6), OPTIONS: none)"
         close_by_box "$win"
     done <<OPTIONS
 -geometry 300x200+10+10 -qwindowgeometry 300x200+10+10
@@ -147,7 +148,8 @@ no-display)
         env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM="$platform" "$program" \
             >"$SESSION_TMP/out" 2>"$SESSION_TMP/err" </dev/null || status=$?
         echo "platform '${platform:-default}': status $status, said: $(cat "$SESSION_TMP/err")"
-        [ "$status" -eq 1 ] || fail "status $status, expected 1"
+        # As the manual page's EXIT STATUS states it.
+        [ "$status" -eq 1 ] || fail "status $status, expected 1 (tictactoe(6), EXIT STATUS)"
         [ "$(wc -l <"$SESSION_TMP/err")" -eq 1 ] || fail "said $(wc -l <"$SESSION_TMP/err") lines, expected 1"
         # The cause comes from the platform that failed, not from whatever
         # else Qt warned of first.
