@@ -1,5 +1,6 @@
 #include "FormLayout.h"
 #include "ModalCloser.h"
+#include "TForm.h"
 #include "TLabel.h"
 #include "Unit1.h"
 #include "WindowFixture.h"
@@ -50,7 +51,7 @@ private slots:
     {
         QFETCH(const QRect, area);
         QFETCH(const QPoint, place);
-        QCOMPARE(PlaceOnScreen(area), place);
+        QCOMPARE(PlaceOnScreen(DesignFrame, area), place);
     }
 
     void globalInstanceFollowsTheWindow()
