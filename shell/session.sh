@@ -15,7 +15,8 @@
 #   session_client_geometry WIN  sets X, Y, WIDTH and HEIGHT of its client area
 #   session_outer_geometry WIN   prints "left top width height" of its frame
 #   session_designed_frame WIN   the frame, once it is TICTACTOE_DESIGN_FRAME
-#   session_click WIN NAME...    clicks the named points (SESSION_POINTS)
+#   session_click WIN NAME...    clicks the middle of the named controls, from
+#                                the build's layout (SESSION_POINTS)
 
 SESSION_PIDS=""
 
@@ -181,24 +182,24 @@ session_designed_frame() {
     echo "$geometry"
 }
 
-# Where the scripts click, in the client area: the middle of each control.
-declare -gA SESSION_POINTS=(
-    [new-game]="180 396" [close]="348 396"
-    [r1c1]="176 116" [r1c2]="264 116" [r1c3]="352 116"
-    [r2c1]="176 212" [r2c2]="264 212" [r2c3]="352 212"
-    [r3c1]="176 308" [r3c2]="264 308" [r3c3]="352 308"
-)
+# Where the scripts click: the middle of a control of the build's designed
+# layout (build_facts), by its name (r1c1 to r3c3, ...) or one of these.
+declare -gA SESSION_POINTS=([new-game]=Button1 [close]=Button2)
 
 # Clicks the named points of the window in turn.
 session_click() {
-    local name x y
+    local name rect x y w h
+    [ -n "${TICTACTOE_CONTROL_RECTS[*]:-}" ] || build_facts || return 1
+    [ -n "${TICTACTOE_CONTROL_RECTS[*]:-}" ] \
+        || { echo "session_click: no layout in $TICTACTOE_BUILD_DIR (building it writes one)" >&2; return 1; }
     session_client_geometry "$1"
     shift
     for name in "$@"; do
-        [ -n "${SESSION_POINTS[$name]:-}" ] || { echo "session_click: no point named $name" >&2; return 1; }
-        read -r x y <<<"${SESSION_POINTS[$name]}"
+        rect=${TICTACTOE_CONTROL_RECTS[${SESSION_POINTS[$name]:-$name}]:-}
+        [ -n "$rect" ] || { echo "session_click: no control named $name in the layout" >&2; return 1; }
+        read -r x y w h <<<"$rect"
         # No --sync: it waits for motion, and never returns when the pointer
         # is already there. The server keeps the move and the click in order.
-        xdotool mousemove $((X + x)) $((Y + y)) click 1
+        xdotool mousemove $((X + x + w / 2)) $((Y + y + h / 2)) click 1
     done
 }

@@ -38,6 +38,23 @@ inline QStringList DesignSums()
     return texts;
 }
 
+// What the sum labels show, in that order, after a new game and the given
+// cell clicks, as the tests' rules model counts them (refused ones change
+// nothing).
+inline QStringList ModelSums(const QStringList& cellClicks)
+{
+    model::Game game;
+    game.reset();
+    for (const QString& cell : cellClicks) {
+        game.place(cell.at(1).digitValue(), cell.at(3).digitValue());
+    }
+    QStringList texts;
+    for (const int sum : game.sums()) {
+        texts << QString::number(sum);
+    }
+    return texts;
+}
+
 // The game window as the widget tests meet it: a new one shown as the
 // program shows it, played through its window system window, so input is
 // routed, hit-tested and held back by a modal message as a player's is, and

@@ -1,3 +1,4 @@
+#include "FormLayout.h"
 #include "ModalCloser.h"
 #include "TButton.h"
 #include "TLabel.h"
@@ -108,7 +109,7 @@ private slots:
         QAccessibleInterface* window = Accessible(form());
         // A window, as screen readers announce one, not a generic client area.
         QCOMPARE(window->role(), QAccessible::Window);
-        QCOMPARE(window->text(QAccessible::Name), QString("Tic Tac Toe"));
+        QCOMPARE(window->text(QAccessible::Name), FormLayout::WindowTitle);
         QCOMPARE(window->childCount(), 24);
     }
 
@@ -203,8 +204,8 @@ private slots:
             }
         }
         QCOMPARE(board(), QString("XXXOO    "));
-        QCOMPARE(status(), QString("Player X won"));
-        QCOMPARE(clickMessages, QStringList{"You can't move here"});
+        QCOMPARE(status(), FormLayout::XWonText);
+        QCOMPARE(clickMessages, QStringList{FormLayout::RefusalText});
 
         QVERIFY(open());
         const ModalCloser messages;
@@ -248,7 +249,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&messages] { return messages.count() == 1; }));
 
         const ModalCloser::Seen& m = messages.seen().first();
-        QCOMPARE(m.text, QString("You can't move here"));
+        QCOMPARE(m.text, FormLayout::RefusalText);
         QVERIFY(m.okButton);
         QVERIFY(m.applicationModal);
         QCOMPARE(snapshot(), before);
@@ -289,7 +290,7 @@ private slots:
     {
         SendPress(form()->Button1);
         // Shown pressed for a moment first, as Qt's own buttons are.
-        QVERIFY(QTest::qWaitFor([this] { return status() == QString("Player X's Turn"); }));
+        QVERIFY(QTest::qWaitFor([this] { return status() == FormLayout::XTurnText; }));
         QCOMPARE(board(), QString(9, ' '));
         press("r2c2");
         SendPress(form()->Button1);
@@ -335,7 +336,7 @@ private slots:
         QTest::qWait(250);
 
         QCOMPARE(messages.count(), 1);
-        QCOMPARE(messages.seen().first().text, QString("You can't move here"));
+        QCOMPARE(messages.seen().first().text, FormLayout::RefusalText);
         QVERIFY2(!actionsWhileOpen.contains(QAccessibleActionInterface::pressAction()),
                  qPrintable(actionsWhileOpen.join(", ")));
         QCOMPARE(snapshot(), before);
@@ -422,7 +423,7 @@ private slots:
                      c == "r2c2" ? QStringList{"Row 2, column 2: X"} : QStringList{});
         }
         QCOMPARE(namesAnnouncedFor(label("whosturn")), QStringList{"Player O's Turn"});
-        const QStringList sums{"0", "4", "0", "0", "4", "0", "4", "4"};
+        const QStringList sums = ModelSums({"r2c2"});
         for (int i = 0; i < SumNames.size(); ++i) {
             QCOMPARE(namesAnnouncedFor(label(SumNames.at(i))), QStringList{sums.at(i)});
         }

@@ -153,9 +153,9 @@ private slots:
         for (const auto& s : FormLayout::SumLabels) {
             QCOMPARE(label(s.name)->pos(), s.pos);
         }
-        QCOMPARE(QFontInfo(label("r1c1")->font()).pixelSize(), 64);
-        QCOMPARE(QFontInfo(label("whosturn")->font()).pixelSize(), 19);
-        QCOMPARE(QFontInfo(form()->font()).pixelSize(), 11);
+        QCOMPARE(QFontInfo(label("r1c1")->font()).pixelSize(), FormLayout::CellFont.pixelSize);
+        QCOMPARE(QFontInfo(label("whosturn")->font()).pixelSize(), FormLayout::StatusFont.pixelSize);
+        QCOMPARE(QFontInfo(form()->font()).pixelSize(), FormLayout::WindowFont.pixelSize);
     }
 
     void barsLandOnDevicePixels_data()
@@ -335,7 +335,7 @@ private slots:
 
         // After a win the board is locked and its marks greyed.
         clickAll({"r1c1", "r1c3", "r1c2", "r3c1"});
-        QCOMPARE(status(), QString("Player X won"));
+        QCOMPARE(status(), FormLayout::XWonText);
         image = grab();
         checkGreyed(image, "r2c2", "after a win");
         checkGreyed(image, "r1c1", "after a win");
