@@ -18,7 +18,9 @@
 #include <QString>
 #include <QTextStream>
 
+#include <cstddef>
 #include <cstdio>
+#include <span>
 
 namespace {
 
@@ -65,7 +67,7 @@ bool Write(const QString& path, const QByteArray& content)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size()) {
-        std::fprintf(stderr, "layout_export: cannot write %s\n", qPrintable(path));
+        std::fputs(qPrintable("layout_export: cannot write " + path + '\n'), stderr);
         return false;
     }
     return true;
@@ -75,11 +77,12 @@ bool Write(const QString& path, const QByteArray& content)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2) {
+    const std::span<char*> args(argv, static_cast<std::size_t>(argc));
+    if (args.size() != 2) {
         std::fputs("usage: layout_export DIRECTORY\n", stderr);
         return 2;
     }
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    const QDir dir(QString::fromLocal8Bit(args[1]));
 
     QJsonObject controls;
     QString shellRects;
