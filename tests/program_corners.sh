@@ -87,7 +87,7 @@ message)
     "$here/atspi_game.py" hold
     message=$(session_wait_for '[ -n "$(xdotool search --onlyvisible --pid "$SESSION_APP_PID" | grep -vx "$win")" ]' 10 \
         && xdotool search --onlyvisible --pid "$SESSION_APP_PID" | grep -vx "$win" | head -n 1) \
-        || fail "no message window appeared"
+        || fail "no message window (\"$TICTACTOE_REFUSAL_TEXT\") appeared beside the game window"
     transient=$(xprop -id "$message" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
     echo "message $(printf '0x%x' "$message"), transient for ${transient:-nothing}; game $(printf '0x%x' "$win")"
     [ "$((transient))" -eq "$win" ] || fail "the message is not a transient of the game window"

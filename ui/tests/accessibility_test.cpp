@@ -246,7 +246,10 @@ private slots:
         // The tool's request returns before the message runs its own loop.
         QCOMPARE(messages.count(), 0);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QVERIFY(QTest::qWaitFor([&messages] { return messages.count() == 1; }));
+        QVERIFY(WaitFor(
+            QString("the refusal message \"%1\"").arg(FormLayout::RefusalText),
+            [&messages] { return messages.count() == 1; },
+            [&messages] { return QString("%1 messages").arg(messages.count()); }));
 
         const ModalCloser::Seen& m = messages.seen().first();
         QCOMPARE(m.text, FormLayout::RefusalText);
@@ -290,11 +293,13 @@ private slots:
     {
         SendPress(form()->Button1);
         // Shown pressed for a moment first, as Qt's own buttons are.
-        QVERIFY(QTest::qWaitFor([this] { return status() == FormLayout::XTurnText; }));
+        QVERIFY(WaitFor(QString("the status \"%1\"").arg(FormLayout::XTurnText),
+                        [this] { return status() == FormLayout::XTurnText; }, [this] { return status(); }));
         QCOMPARE(board(), QString(9, ' '));
         press("r2c2");
         SendPress(form()->Button1);
-        QVERIFY(QTest::qWaitFor([this] { return board() == QString(9, ' '); }));
+        QVERIFY(WaitFor("an empty board", [this] { return board() == QString(9, ' '); },
+                        [this] { return '"' + board() + '"'; }));
         SendPress(form()->Button2);
         QVERIFY(QTest::qWaitFor([this] { return !form()->isVisible(); }));
     }
@@ -332,7 +337,10 @@ private slots:
         });
         SendPress(label("r1c1"));
         // Returns once the message has been dismissed.
-        QVERIFY(QTest::qWaitFor([&messages] { return messages.count() == 1; }));
+        QVERIFY(WaitFor(
+            QString("the refusal message \"%1\"").arg(FormLayout::RefusalText),
+            [&messages] { return messages.count() == 1; },
+            [&messages] { return QString("%1 messages").arg(messages.count()); }));
         QTest::qWait(250);
 
         QCOMPARE(messages.count(), 1);
@@ -389,7 +397,8 @@ private slots:
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
             QSKIP("the offscreen platform has no accessibility bridge");
         }
-        QVERIFY(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+        QVERIFY2(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000),
+                 "waited 10 s for Qt's accessibility bridge to come on");
         QAccessible::installUpdateHandler(&RecordNameChange);
         const auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
 

@@ -169,7 +169,7 @@ private slots:
 
     void onlyButtonsTakeFocusAndNewGameHoldsIt()
     {
-        QVERIFY(QTest::qWaitFor([this] { return QApplication::focusWidget() == form()->Button1; }));
+        QVERIFY(waitForNewGameFocus());
         for (QWidget* w : form()->findChildren<QWidget*>()) {
             const bool button = w == form()->Button1 || w == form()->Button2;
             QCOMPARE(w->focusPolicy() != Qt::NoFocus, button);
@@ -201,7 +201,7 @@ private slots:
     void keyboardPressesFocusedNewGame()
     {
         QFETCH(const int, keyCode);
-        QVERIFY(QTest::qWaitFor([this] { return QApplication::focusWidget() == form()->Button1; }));
+        QVERIFY(waitForNewGameFocus());
         key(static_cast<Qt::Key>(keyCode));
         QCOMPARE(status(), FormLayout::XTurnText);
         QCOMPARE(board(), QString(9, ' '));
@@ -210,7 +210,7 @@ private slots:
 
     void keyboardPressesFocusedClose()
     {
-        QVERIFY(QTest::qWaitFor([this] { return QApplication::focusWidget() == form()->Button1; }));
+        QVERIFY(waitForNewGameFocus());
         key(Qt::Key_Tab);
         key(Qt::Key_Return);
         QVERIFY(!form()->isVisible());

@@ -214,7 +214,9 @@ private slots:
                 ++checked;
             }
         }
-        QVERIFY(checked > bar.width() * bar.height() / 2);
+        QVERIFY2(checked > bar.width() * bar.height() / 2,
+                 qPrintable(QString("only %1 of the bar's %2 device pixels were checked; the other bars cover the rest")
+                                .arg(checked).arg(bar.width() * bar.height())));
     }
 
     void cellTextDrawnAtDeviceResolution()
@@ -283,7 +285,10 @@ private slots:
         const QColor window = palette.color(QPalette::Window);
         QCOMPARE(Distance(face, window) > 30, dark);
         // The change reaches the widgets through posted events.
-        QVERIFY(QTest::qWaitFor([this, &face] { return label("r1c1")->palette().color(QPalette::Button) == face; }));
+        QVERIFY(WaitFor(
+            "the cells to take the new palette's button face " + Hex(face),
+            [this, &face] { return label("r1c1")->palette().color(QPalette::Button) == face; },
+            [this] { return Hex(label("r1c1")->palette().color(QPalette::Button)); }));
         QCOMPARE(Luminance(face) < 0.2, dark);
         const QColor text = palette.color(QPalette::Active, QPalette::WindowText);
 
@@ -331,7 +336,10 @@ private slots:
                   qPrintable(name), qPrintable(Hex(ink)), qPrintable(Hex(text)), contrast);
             QVERIFY2(contrast >= 4.5, qPrintable(QString("%1: %2").arg(name).arg(contrast)));
         }
-        QVERIFY(Distance(InkIn(image, deviceRect(label("r2c2"))), text) <= 6);
+        const QColor mark = InkIn(image, deviceRect(label("r2c2")));
+        QVERIFY2(Distance(mark, text) <= 6,
+                 qPrintable(QString("the enabled mark is drawn in %1, not the palette's text %2")
+                                .arg(Hex(mark), Hex(text))));
 
         // After a win the board is locked and its marks greyed.
         clickAll({"r1c1", "r1c3", "r1c2", "r3c1"});
@@ -355,8 +363,12 @@ private slots:
         qInfo("%s: button face %s (palette %s), caption %s, contrast %.2f", dark ? "dark" : "light",
               qPrintable(Hex(buttonFace)), qPrintable(Hex(face)), qPrintable(Hex(caption)),
               Contrast(caption, buttonFace));
-        QVERIFY(Contrast(buttonFace, face) < 1.5);
-        QVERIFY(Contrast(caption, buttonFace) >= 4.5);
+        QVERIFY2(Contrast(buttonFace, face) < 1.5,
+                 qPrintable(QString("the buttons' face %1 stands out from the button face %2")
+                                .arg(Hex(buttonFace), Hex(face))));
+        QVERIFY2(Contrast(caption, buttonFace) >= 4.5,
+                 qPrintable(QString("a button's caption has contrast %1 on its face, under the 4.5 of normal text")
+                                .arg(Contrast(caption, buttonFace))));
     }
 };
 
