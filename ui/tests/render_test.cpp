@@ -147,11 +147,22 @@ private slots:
 
         // Layout and fonts stay in the design's logical pixels.
         QCOMPARE(form()->frameGeometry(), FormLayout::DesignFrame);
+        const auto where = [](const QRect& r) {
+            return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
         for (const auto& c : FormLayout::FixedControls) {
-            QCOMPARE(form()->findChild<QWidget*>(c.name)->geometry(), c.rect);
+            const QRect shown = form()->findChild<QWidget*>(c.name)->geometry();
+            QVERIFY2(shown == c.rect,
+                     qPrintable(QString("%1 lies at %2, designed at %3").arg(c.name, where(shown), where(c.rect))));
         }
         for (const auto& s : FormLayout::SumLabels) {
-            QCOMPARE(label(s.name)->pos(), s.pos);
+            const QPoint shown = label(s.name)->pos();
+            QVERIFY2(shown == s.pos, qPrintable(QString("%1 lies at %2,%3, designed at %4,%5")
+                                                    .arg(s.name)
+                                                    .arg(shown.x())
+                                                    .arg(shown.y())
+                                                    .arg(s.pos.x())
+                                                    .arg(s.pos.y())));
         }
         QCOMPARE(QFontInfo(label("r1c1")->font()).pixelSize(), FormLayout::CellFont.pixelSize);
         QCOMPARE(QFontInfo(label("whosturn")->font()).pixelSize(), FormLayout::StatusFont.pixelSize);
