@@ -85,7 +85,7 @@ def wait_for(what, probe, seen=None):
 
 def texts_in(acc):
     """The names of an accessible and of everything under it."""
-    return [t for t in [acc.get_name(), *(d.get_name() for d in descendants(acc))] if t]
+    return [t for t in [acc.get_name(), *(d.get_name() for d in message_descendants(acc))] if t]
 
 
 class Game:
@@ -98,11 +98,9 @@ class Game:
                     return app
             return None
 
-        self.app = wait_for(f"the application {APP_NAME!r} on the bus", find_app,
-                            lambda: [a.get_name() for a in children(desktop)])
+        self.app = wait_for(f"the application {APP_NAME!r} on the bus", find_app)
         self.window = wait_for(f"the window {WINDOW_TITLE!r}", lambda: next(
-            (w for w in children(self.app) if w.get_name() == WINDOW_TITLE), None),
-            lambda: [w.get_name() for w in children(self.app)])
+            (w for w in children(self.app) if w.get_name() == WINDOW_TITLE), None))
         controls = children(self.window)
         self.cells = {}
         self.buttons = {}
@@ -193,17 +191,17 @@ def open_message(game):
 
 
 def dismiss(game, message):
-    ok = next((c for c in descendants(message) if c.get_name() == "OK"), None)
+    ok = next((c for c in message_descendants(message) if c.get_name() == "OK"), None)
     if ok is None:
         raise Failure("the message has no OK button")
     game.press(ok)
     wait_for(f"the message {MESSAGE!r} to close", lambda: not game.messages(), game.windows)
 
 
-def descendants(acc):
+def message_descendants(acc):
     for c in children(acc):
         yield c
-        yield from descendants(c)
+        yield from message_descendants(c)
 
 
 # X takes the top row while O answers in the middle row.
