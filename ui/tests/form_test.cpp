@@ -13,8 +13,8 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
-#include <utility>
 #include <vector>
 
 using FormLayout::DesignFrame;
