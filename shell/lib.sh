@@ -8,8 +8,12 @@
 #   as_root CMD [ARG...]   runs CMD as root
 #   build_facts [DIR]      reads the build in DIR (TICTACTOE_BUILD_DIR, which
 #                          CTest sets, or build/default): sets
-#                          TICTACTOE_BUILD_DIR, TICTACTOE_APP_ID and
+#                          TICTACTOE_BUILD_DIR, TICTACTOE_APP_ID,
 #                          TICTACTOE_DESIGN_FRAME ("left top width height")
+#                          and, once built, the designed layout the tests
+#                          check the window against (form-layout.sh):
+#                          TICTACTOE_CONTROL_RECTS by control name,
+#                          TICTACTOE_WINDOW_TITLE, TICTACTOE_REFUSAL_TEXT
 #   desktop_value FILE KEY a key of a desktop entry's [Desktop Entry] group
 #   desktop_exec FILE      its Exec command, field codes (%f, %U...) left out
 #   fail MESSAGE           says what failed, with the output of the program
@@ -41,6 +45,9 @@ build_facts() {
     [ -f "$dir/build-facts.sh" ] \
         || { echo "$(basename "$0"): no build in $dir (make build makes one)" >&2; return 1; }
     . "$dir/build-facts.sh"
+    if [ -f "$dir/form-layout.sh" ]; then
+        . "$dir/form-layout.sh"
+    fi
     TICTACTOE_BUILD_DIR=$(cd "$dir" && pwd)
 }
 

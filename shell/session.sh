@@ -15,8 +15,10 @@
 #   session_client_geometry WIN  sets X, Y, WIDTH and HEIGHT of its client area
 #   session_outer_geometry WIN   prints "left top width height" of its frame
 #   session_designed_frame WIN   the frame, once it is TICTACTOE_DESIGN_FRAME
-#   session_point WIN NAME [DX DY]  where a named point (SESSION_POINTS) is
-#   session_click WIN NAME...    clicks the named points
+#   session_point WIN NAME [DX DY]  prints where on the screen the middle of
+#                                a named control is, moved by DX,DY
+#   session_click WIN NAME...    clicks the middle of the named controls, from
+#                                the build's layout (SESSION_POINTS)
 
 SESSION_PIDS=""
 
@@ -183,22 +185,22 @@ session_designed_frame() {
     echo "$geometry"
 }
 
-# Where the scripts click, in the client area: the middle of each control.
-declare -gA SESSION_POINTS=(
-    [new-game]="180 396" [close]="348 396"
-    [r1c1]="176 116" [r1c2]="264 116" [r1c3]="352 116"
-    [r2c1]="176 212" [r2c2]="264 212" [r2c3]="352 212"
-    [r3c1]="176 308" [r3c2]="264 308" [r3c3]="352 308"
-)
+# Where the scripts click: the middle of a control of the build's designed
+# layout (build_facts), by its name (r1c1 to r3c3, ...) or one of these.
+declare -gA SESSION_POINTS=([new-game]=Button1 [close]=Button2)
 
-# Prints where on the screen the named point of the window lies, moved by
-# DX and DY pixels if given.
+# Prints where on the screen the middle of the named control of the window
+# lies, moved by DX and DY pixels if given.
 session_point() {
-    local x y
-    [ -n "${SESSION_POINTS[$2]:-}" ] || { echo "session_point: no point named $2" >&2; return 1; }
+    local rect x y w h
+    [ -n "${TICTACTOE_CONTROL_RECTS[*]:-}" ] || build_facts || return 1
+    [ -n "${TICTACTOE_CONTROL_RECTS[*]:-}" ] \
+        || { echo "session_point: no layout in $TICTACTOE_BUILD_DIR (building it writes one)" >&2; return 1; }
+    rect=${TICTACTOE_CONTROL_RECTS[${SESSION_POINTS[$2]:-$2}]:-}
+    [ -n "$rect" ] || { echo "session_point: no control named $2 in the layout" >&2; return 1; }
     session_client_geometry "$1"
-    read -r x y <<<"${SESSION_POINTS[$2]}"
-    echo "$((X + x + ${3:-0})) $((Y + y + ${4:-0}))"
+    read -r x y w h <<<"$rect"
+    echo "$((X + x + w / 2 + ${3:-0})) $((Y + y + h / 2 + ${4:-0}))"
 }
 
 # Clicks the named points of the window in turn.

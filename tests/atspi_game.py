@@ -7,8 +7,10 @@ press action and reads back what they say. Runs a named scenario and fails
 Usage: atspi_game.py SCENARIO
   win         "Start new Game", a refused move (O on X's mark) with its
               message dismissed, then X takes the top row while O answers in
-              the middle row: "Player X won" and the board locked. The
-              window is left open.
+              the middle row: "Player X won", the line sums of the tests'
+              rules model, and the board locked. The window is left open.
+  won         the same win without the refused move, waiting only for the
+              board to lock; for tests that look at a won board.
   blocked     opens the refusal message and, while it is open, presses a free
               cell, a taken cell, "Start new Game" and "Close"; then dismisses
               it: nothing may have changed and no second message opened.
@@ -29,14 +31,18 @@ import warnings
 
 import gi
 
+import form_layout
+
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 warnings.simplefilter("ignore", DeprecationWarning)
 
 APP_NAME = "tictactoe"
-WINDOW_TITLE = "Tic Tac Toe"
-MESSAGE = "You can't move here"
+LAYOUT = form_layout.load()
+TEXTS = LAYOUT.texts
+WINDOW_TITLE = TEXTS["window"]
+MESSAGE = TEXTS["refusal"]
 WAIT_S = 10.0
 SUM_DESCRIPTIONS = ["Row 1", "Row 2", "Row 3", "Column 1", "Column 2", "Column 3",
                     "Diagonal from top left", "Diagonal from bottom left"]
@@ -66,15 +72,23 @@ def actions(acc):
         return []
 
 
-def wait_for(what, probe):
+def wait_for(what, probe, seen=None):
+    """Waits for probe() to give something true; on timeout says what it
+    waited for and, where seen is given, what there was instead."""
     deadline = time.monotonic() + WAIT_S
     while True:
         value = probe()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise Failure(f"timed out waiting for {what}")
+            instead = f"; found instead: {seen()}" if seen is not None else ""
+            raise Failure(f"waited {WAIT_S:.0f} s for {what}{instead}")
         time.sleep(0.05)
+
+
+def texts_in(acc):
+    """The names of an accessible and of everything under it."""
+    return [t for t in [acc.get_name(), *(d.get_name() for d in message_descendants(acc))] if t]
 
 
 class Game:
@@ -107,7 +121,7 @@ class Game:
             elif role == Atspi.Role.LABEL:
                 self.status = c
         if len(self.cells) != 9 or None in self.sums or self.status is None \
-                or set(self.buttons) != {"Start new Game", "Close"}:
+                or set(self.buttons) != {TEXTS["new_game"], TEXTS["close"]}:
             raise Failure("the window does not show the game's 24 controls: "
                           + ", ".join(f"{c.get_role_name()} {c.get_name()!r}" for c in controls))
 
@@ -124,6 +138,15 @@ class Game:
         return {"board": self.board(), "status": self.status.get_name(),
                 "sums": [s.get_name() for s in self.sums],
                 "pressable": sum("Press" in actions(c) for c in self.cells.values())}
+
+    def windows(self):
+        """What the application shows besides the game window: each window's
+        role and texts, for saying what was there instead."""
+        try:
+            return [f"{w.get_role_name()} {texts_in(w)}" for w in children(self.app)
+                    if w.get_name() != WINDOW_TITLE]
+        except gi.repository.GLib.Error:
+            return "(changing while read)"
 
     def messages(self):
         def is_refusal(m):
@@ -148,18 +171,26 @@ class Game:
         try:
             wait_for(what, matches)
         except Failure:
-            raise Failure(f"{what}: expected {want}, window shows {self.state()}") from None
+            raise Failure(f"waited {WAIT_S:.0f} s for {what}: expected {want}, "
+                          f"window shows {self.state()}") from None
         print(f"ok: {what}")
+
+    def wait_for_message(self):
+        return wait_for(f"the refusal message {MESSAGE!r}", self.messages, self.windows)[0]
+
+
+def new_game(game):
+    game.press(game.buttons[TEXTS["new_game"]])
+    game.expect("a new game", board=" " * 9, status=TEXTS["x_turn"], pressable=9)
 
 
 def open_message(game):
     """A refused move: the top left cell twice."""
-    game.press(game.buttons["Start new Game"])
-    game.expect("a new game", board=" " * 9, status="Player X's Turn", pressable=9)
+    new_game(game)
     game.press(game.cells[(1, 1)])
-    game.expect("X in the top left", board="X" + " " * 8, status="Player O's Turn")
+    game.expect("X in the top left", board="X" + " " * 8, status=TEXTS["o_turn"])
     game.press(game.cells[(1, 1)])
-    return wait_for("the refusal message", game.messages)[0]
+    return game.wait_for_message()
 
 
 def dismiss(game, message):
@@ -167,7 +198,7 @@ def dismiss(game, message):
     if ok is None:
         raise Failure("the message has no OK button")
     game.press(ok)
-    wait_for("the message to close", lambda: not game.messages())
+    wait_for(f"the message {MESSAGE!r} to close", lambda: not game.messages(), game.windows)
 
 
 def message_descendants(acc):
@@ -176,16 +207,29 @@ def message_descendants(acc):
         yield from message_descendants(c)
 
 
+# X takes the top row while O answers in the middle row.
+TOP_ROW_WIN = [((2, 1), "X  O     "), ((1, 2), "XX O     "), ((2, 2), "XX OO    "), ((1, 3), "XXXOO    ")]
+
+
 def scenario_win(game):
     message = open_message(game)
     dismiss(game, message)
-    game.expect("the refused move changed nothing", board="X" + " " * 8, status="Player O's Turn")
-    for cell, board in [((2, 1), "X  O     "), ((1, 2), "XX O     "), ((2, 2), "XX OO    ")]:
+    game.expect("the refused move changed nothing", board="X" + " " * 8, status=TEXTS["o_turn"])
+    for cell, board in TOP_ROW_WIN[:-1]:
         game.press(game.cells[cell])
         game.expect(f"a mark in row {cell[0]}, column {cell[1]}", board=board)
-    game.press(game.cells[(1, 3)])
-    game.expect("X wins the top row", board="XXXOO    ", status="Player X won",
-                sums=["12", "-6", "0", "1", "1", "4", "1", "1"], pressable=0)
+    cell, board = TOP_ROW_WIN[-1]
+    game.press(game.cells[cell])
+    game.expect("X wins the top row", board=board, status=TEXTS["x_won"],
+                sums=LAYOUT.sums(board), pressable=0)
+
+
+def scenario_won(game):
+    new_game(game)
+    for cell, board in [((1, 1), "X" + " " * 8), *TOP_ROW_WIN]:
+        game.press(game.cells[cell])
+        game.expect(f"a mark in row {cell[0]}, column {cell[1]}", board=board)
+    game.expect("the board locked after X's win", status=TEXTS["x_won"], pressable=0)
 
 
 def scenario_blocked(game):
@@ -193,8 +237,8 @@ def scenario_blocked(game):
     before = {k: v for k, v in game.state().items() if k != "pressable"}
     offered = {}
     for name, acc in [("a free cell", game.cells[(3, 3)]), ("a taken cell", game.cells[(1, 1)]),
-                      ("Start new Game", game.buttons["Start new Game"]),
-                      ("Close", game.buttons["Close"])]:
+                      (TEXTS["new_game"], game.buttons[TEXTS["new_game"]]),
+                      (TEXTS["close"], game.buttons[TEXTS["close"]])]:
         # The bridge carries out only the actions a control lists, so a tool
         # can press only what is offered: offering Press is the fault, and
         # the press shows what it would do.
@@ -204,7 +248,7 @@ def scenario_blocked(game):
     # Longer than a button's animated press takes to fire.
     time.sleep(0.5)
     if len(game.messages()) != 1:
-        raise Failure(f"{len(game.messages())} messages open after the presses behind it")
+        raise Failure(f"{len(game.messages())} messages {MESSAGE!r} open after the presses behind it")
     for name, names in offered.items():
         if "Press" in names:
             raise Failure(f"{name} offered Press while the message was open: {names}")
@@ -224,10 +268,11 @@ def scenario_hold(game):
 
 
 def scenario_release(game):
-    held = {"board": "X" + " " * 8, "status": "Player O's Turn", "pressable": 0}
+    held = {"board": "X" + " " * 8, "status": TEXTS["o_turn"], "pressable": 0}
     messages = game.messages()
     if len(messages) != 1:
-        raise Failure(f"{len(messages)} messages open, expected the one held open")
+        raise Failure(f"{len(messages)} messages {MESSAGE!r} open, expected the one held open; "
+                      f"the application shows {game.windows()}")
     game.expect("the window behind the message unchanged", **held)
     dismiss(game, messages[0])
     held["pressable"] = 9
@@ -237,15 +282,15 @@ def scenario_release(game):
 
 
 def scenario_close(game):
-    game.press(game.buttons["Close"])
-    print("ok: pressed Close")
+    game.press(game.buttons[TEXTS["close"]])
+    print(f"ok: pressed {TEXTS['close']}")
 
 
 def scenario_show(game):
     print(f"{game.board()}|{game.status.get_name()}|{len(game.messages())}")
 
 
-SCENARIOS = {"show": scenario_show, "win": scenario_win, "blocked": scenario_blocked, "hold": scenario_hold,
+SCENARIOS = {"show": scenario_show, "win": scenario_win, "won": scenario_won, "blocked": scenario_blocked, "hold": scenario_hold,
              "release": scenario_release, "close": scenario_close}
 
 

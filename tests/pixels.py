@@ -15,12 +15,14 @@ import struct
 import sys
 import zlib
 
+import form_layout
+
 # Where the form puts what is looked at, in pixels of the client area.
-SHAPE3 = (136, 160, 265, 9)  # the bar between rows 1 and 2
-SHAPE4 = (136, 256, 265, 9)
-CELL_W, CELL_H = 65, 73
-CELLS = {(r, c): (144 + 88 * (c - 1), 80 + 96 * (r - 1)) for r in range(1, 4) for c in range(1, 4)}
-WHOSTURN = (144, 16, 249, 33)
+_CONTROLS = form_layout.load().controls
+SHAPE3 = _CONTROLS["Shape3"]  # the bar between rows 1 and 2
+SHAPE4 = _CONTROLS["Shape4"]
+CELLS = {(r, c): _CONTROLS[f"r{r}c{c}"] for r in range(1, 4) for c in range(1, 4)}
+WHOSTURN = _CONTROLS["whosturn"]
 MIN_GREYED_CONTRAST = 3.0
 MIN_GREYED_TO_TEXT = 2.0
 
@@ -173,16 +175,17 @@ def area_ink(image, left, top, width, height, ground):
 
 def read_cell(image, origin, place):
     """The mark a cell shows ("X", "O" or " "), its ink and its ground."""
-    x, y = origin[0] + CELLS[place][0], origin[1] + CELLS[place][1]
+    left, top, width, height = CELLS[place]
+    x, y = origin[0] + left, origin[1] + top
     ground = image.pixel(x, y)
-    ink = area_ink(image, x, y, CELL_W, CELL_H, ground)
+    ink = area_ink(image, x, y, width, height, ground)
     if distance(ink, ground) < 60:
         return " ", ink, ground
     # The glyphs are drawn from the top of the cell: an X crosses itself in
     # the middle of its strokes, an O has its hole there.
     def inked(px, py):
         return distance(image.pixel(px, py), ground) > distance(ink, ground) / 2
-    cx, cy = x + CELL_W // 2, y + 37
+    cx, cy = x + width // 2, y + 37
     middle = sum(inked(cx + dx, cy + dy) for dx in (-2, 0, 2) for dy in (-2, 0, 2))
     return ("X" if middle >= 5 else "O"), ink, ground
 

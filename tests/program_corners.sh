@@ -8,7 +8,12 @@
 #                 centred on the screen; minimising it takes the game along
 #                 and restoring brings both back; clicks behind it, and
 #                 every accessible press, change nothing
-#   greyed        after a win, the greyed marks read at 3:1 or better
+#   atspi-win     a whole game through the accessibility bus, as a screen
+#                 reader user plays it: a refused move, the sums, X's win
+#                 and the locked board; then "Close" ends the program
+#   greyed-contrast
+#                 on a board locked by a win, the greyed marks read at 3:1
+#                 or better on their cells and still look greyed
 #   scale2        at scale 2 on a 1280x1024 screen the whole window is on it
 #   no-display    with no display: one line, status 1, no abort
 set -eu
@@ -83,7 +88,7 @@ message)
     "$here/atspi_game.py" hold
     message=$(session_wait_for '[ -n "$(xdotool search --onlyvisible --pid "$SESSION_APP_PID" | grep -vx "$win")" ]' 10 \
         && xdotool search --onlyvisible --pid "$SESSION_APP_PID" | grep -vx "$win" | head -n 1) \
-        || fail "no message window appeared"
+        || fail "no message window (\"$TICTACTOE_REFUSAL_TEXT\") appeared beside the game window"
     transient=$(xprop -id "$message" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
     echo "message $(printf '0x%x' "$message"), transient for ${transient:-nothing}; game $(printf '0x%x' "$win")"
     [ "$((transient))" -eq "$win" ] || fail "the message is not a transient of the game window"
@@ -113,11 +118,20 @@ message)
     session_wait_exit 10 || fail "the program did not exit"
     [ "$SESSION_APP_STATUS" -eq 0 ] || fail "exit status $SESSION_APP_STATUS"
     ;;
-greyed)
+atspi-win)
     session_x
     session_atspi
     start
-    "$here/atspi_game.py" win
+    "$here/atspi_game.py" win || fail "the game through the accessibility bus"
+    "$here/atspi_game.py" close
+    session_wait_exit 10 || fail "the program did not exit"
+    [ "$SESSION_APP_STATUS" -eq 0 ] || fail "exit status $SESSION_APP_STATUS"
+    ;;
+greyed-contrast)
+    session_x
+    session_atspi
+    start
+    "$here/atspi_game.py" won || fail "could not bring the board to a win"
     xdotool mousemove 1000 700
     capture "$win" "$SESSION_TMP/won.xwd"
     /usr/bin/python3 "$here/pixels.py" won "$SESSION_TMP/won.xwd" "XXXOO    " \

@@ -1,6 +1,6 @@
 #!/bin/bash
-# Static checks of the project's own code (game/, ui/, app/, their tests and
-# the tests' rules model; bench/ too for cppcheck, as the default build does
+# Static checks of the project's own code (game/, toolkit/, ui/, app/, their
+# tests and the tests' rules model; bench/ too for cppcheck, as the default build does
 # not compile it); any finding fails. Both tools are held at zero findings in
 # the releases of Debian 12 (clang-tidy 14, cppcheck 2.10) and Debian 13
 # (clang-tidy 19, cppcheck 2.17), with one configuration for both. Qt's moc
@@ -28,11 +28,11 @@ clang-tidy)
     # it, which clang-tidy would not find above them by itself. The two runs
     # share the cores, as one run would.
     "$run" -quiet -clang-tidy-binary "$tidy" -p "$build" -j "$jobs" \
-        -header-filter="$root(game|ui|app)/" "$root(game|ui|app)/(?!tests/)" \
+        -header-filter="$root(game|toolkit|ui|app)/" "$root(game|toolkit|ui|app)/(?!tests/)" \
         >"$build/clang-tidy-program.log" 2>&1 &
     program=$!
     "$run" -quiet -clang-tidy-binary "$tidy" -p "$build" -j "$jobs" -config="$(cat tests/.clang-tidy)" \
-        -header-filter="$root(game|ui|app|tests/model)/" "$root(game|ui)/tests/" \
+        -header-filter="$root(game|toolkit|ui|app|tests/model)/" "$root(game|ui)/tests/" \
         >"$build/clang-tidy-tests.log" 2>&1 &
     tests=$!
     status=0
@@ -60,7 +60,7 @@ cppcheck)
         --library=qt --library=googletest \
         $includes \
         --suppress=missingIncludeSystem --suppress="*:$build/*" \
-        game ui app bench
+        game toolkit ui app bench
     echo "cppcheck: no findings"
     ;;
 *)

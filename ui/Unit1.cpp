@@ -1,49 +1,19 @@
 #include "Unit1.h"
 
-#include "Accessibility.h"
 #include "GameRules.h"
+#include "ShowMessage.h"
+#include "TForm.h"
 #include "TLabel.h"
 
-#include <QColor>
-#include <QEvent>
 #include <QFont>
-#include <QIcon>
-#include <QMessageBox>
-#include <QPalette>
 #include <QPushButton>
-#include <QScreen>
-#include <QShowEvent>
-#include <QWindow>
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstddef>
 
 TForm1* Form1 = nullptr;
 
 namespace {
-
-// The window was drawn in MS Sans Serif and Arial. Liberation Sans has
-// Arial's metrics and ships with Debian (the package depends on it), so it
-// stands in for both at the same pixel sizes. It is named alone: every extra
-// family in the list, present or not, costs font fallback searches at start.
-QFont DesignFont(int pixelSize, bool bold)
-{
-    QFont font;
-    font.setFamily(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(pixelSize);
-    font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    return font;
-}
-
-constexpr int OuterWidth = 562;
-constexpr int OuterHeight = 480;
-constexpr QPoint DesignedPlace(171, 133);
-
-// Disabled marks must stay readable: the large-text minimum contrast, with
-// a little room for rounding.
-constexpr double GreyedContrast = 3.2;
 
 std::array<TLabel*, 9> Cells()
 {
@@ -58,162 +28,11 @@ std::array<TLabel*, game::LineCount> SumLabels()
             Form1->col2, Form1->col3, Form1->tlbrd, Form1->bltrd};
 }
 
-// WCAG relative luminance and contrast ratio.
-double Luminance(const QColor& c)
-{
-    const auto channel = [](double v) {
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return (0.2126 * channel(c.redF())) + (0.7152 * channel(c.greenF())) + (0.0722 * channel(c.blueF()));
-}
-
-double Contrast(const QColor& a, const QColor& b)
-{
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The palette's own greyed text where it is readable on the disabled
-// cells' ground; else the first step from it towards the enabled text that
-// is, so the mark still looks plainly greyed beside an enabled one.
-QColor ReadableGrey(const QPalette& palette)
-{
-    const QColor greyed = palette.color(QPalette::Disabled, QPalette::WindowText);
-    const QColor enabled = palette.color(QPalette::Active, QPalette::WindowText);
-    const QColor ground = palette.color(QPalette::Disabled, QPalette::Button);
-    constexpr int Steps = 64;
-    for (int step = 0; step < Steps; ++step) {
-        const double t = static_cast<double>(step) / Steps;
-        const QColor c = QColor::fromRgbF(
-            static_cast<float>(greyed.redF() + ((enabled.redF() - greyed.redF()) * t)),
-            static_cast<float>(greyed.greenF() + ((enabled.greenF() - greyed.greenF()) * t)),
-            static_cast<float>(greyed.blueF() + ((enabled.blueF() - greyed.blueF()) * t)));
-        if (Contrast(c, ground) >= GreyedContrast) {
-            return c;
-        }
-    }
-    return enabled;
-}
-
-// The window and the cells are drawn in the button-face colour; the labels'
-// text stays in the window-text colour, as designed, rather than the
-// button-text colour Qt would pair with that face.
-void UseDesignColours()
-{
-    // A window is filled in its window colour unless it fills itself.
-    Form1->setBackgroundRole(QPalette::Button);
-    Form1->setAutoFillBackground(true);
-    for (TLabel* label : Form1->findChildren<TLabel*>()) {
-        label->setForegroundRole(QPalette::WindowText);
-    }
-    for (TLabel* cell : Cells()) {
-        cell->setBackgroundRole(QPalette::Button);
-    }
-}
-
-// Follows every palette the desktop sets, so it runs again on each change.
-void GreyCellsReadably()
-{
-    const QColor greyed = ReadableGrey(Form1->palette());
-    for (TLabel* cell : Cells()) {
-        QPalette own = cell->palette();
-        own.setColor(QPalette::Disabled, QPalette::WindowText, greyed);
-        cell->setPalette(own);
-    }
-}
-
-// Keeps the window as designed through what the desktop does to it.
-class DesignKeeper : public QObject {
-public:
-    explicit DesignKeeper(TForm1* form)
-        : QObject(form)
-    {
-        form->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::Show:
-        case QEvent::Move:
-            fitOuterSize();
-            break;
-        case QEvent::PaletteChange:
-            GreyCellsReadably();
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    // The outer size is fixed at 562 by 480; the frame is only known once a
-    // window manager has framed the window, so the client area is fitted
-    // then, once.
-    void fitOuterSize()
-    {
-        if (outerSizeSet_ || Form1->windowHandle() == nullptr) {
-            return;
-        }
-        const QMargins frame = Form1->windowHandle()->frameMargins();
-        if (!frame.isNull()) {
-            outerSizeSet_ = true;
-            Form1->resize(OuterWidth - frame.left() - frame.right(),
-                          OuterHeight - frame.top() - frame.bottom());
-        }
-    }
-
-    bool outerSizeSet_ = false;
-};
-
-// Centred on the screen, as the message of a refused move is designed to be.
-// Qt would centre it over its parent, and before it has fitted itself to its
-// text; this centres the size actually shown.
-class CentredMessageBox : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    void showEvent(QShowEvent* event) override
-    {
-        QMessageBox::showEvent(event);
-        // The box is not framed yet; the main window's frame, from the same
-        // window manager, stands in for its own.
-        QMargins frame;
-        if (Form1 != nullptr && Form1->windowHandle() != nullptr) {
-            frame = Form1->windowHandle()->frameMargins();
-        }
-        const QSize outer = size().grownBy(frame);
-        const QRect area = screen()->availableGeometry();
-        // The window exists already, so move() places its client area.
-        move(area.x() + ((area.width() - outer.width()) / 2) + frame.left(),
-             area.y() + ((area.height() - outer.height()) / 2) + frame.top());
-    }
-};
-
 } // namespace
 
-QPoint PlaceOnScreen(const QRect& area)
-{
-    const auto fit = [](int designed, int size, int first, int length) {
-        if (size > length) {
-            return first;
-        }
-        return std::clamp(designed, first, first + length - size);
-    };
-    return {fit(DesignedPlace.x(), OuterWidth, area.x(), area.width()),
-            fit(DesignedPlace.y(), OuterHeight, area.y(), area.height())};
-}
-
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent)
+    : TForm(parent)
 {
-    // Qt 6.8 makes the window's accessible interface while it is still being
-    // built, and keeps it: the window's own factory must be in place by then.
-    InstallAccessibility();
     // The form description cannot give font sizes in pixels. The window font
     // goes first, so the auto-sized labels are measured once, in their face.
     setFont(DesignFont(11, false));
@@ -225,10 +44,6 @@ TForm1::TForm1(QWidget* parent)
     for (TLabel* cell : Cells()) {
         cell->setFont(cellFont);
     }
-    UseDesignColours();
-    GreyCellsReadably();
-    move(PlaceOnScreen(screen()->availableGeometry()));
-    new DesignKeeper(this);
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -330,16 +145,4 @@ void CheckLines()
         Form1->whosturn->setCaption(QStringLiteral("Player O won"));
         EnableCells(false);
     }
-}
-
-void ShowMessage(const QString& text)
-{
-    // A child of the main window, so window managers keep the two together
-    // and the message cannot be minimised on its own, leaving the game
-    // blocked with no way back; exec() makes it application-modal, so the
-    // main window takes no input meanwhile.
-    CentredMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, Form1);
-    // Some styles give standard buttons an icon; the message has none.
-    box.button(QMessageBox::Ok)->setIcon(QIcon());
-    box.exec();
 }

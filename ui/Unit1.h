@@ -1,18 +1,15 @@
 #pragma once
 
+#include "TForm.h"
 #include "ui_Unit1.h"
 
-#include <QPoint>
-#include <QRect>
 #include <QString>
-#include <QWidget>
 
 // The main window. Its controls come from the form description (Unit1.ui);
 // besides its construction, the class adds only the eleven one-line click
 // handlers. The play routines below do the work and reach the controls
-// through Form1; the module also keeps the window as designed on each
-// desktop (its outer size, its place on the screen, its colours).
-class TForm1 : public QWidget, public Ui::TForm1 {
+// through Form1.
+class TForm1 : public TForm, public Ui::TForm1 {
     Q_OBJECT
 
 public:
@@ -47,13 +44,3 @@ void EnableCells(bool on);
 void NewGame();
 void PlayMove(int row, int col);
 void CheckLines();
-
-// Where the window opens on a screen whose free area is the given one: at
-// its designed place where it fits there; else moved just enough to fit,
-// or, where it cannot fit at all, with its top left corner (and so its
-// title bar) on the screen.
-[[nodiscard]] QPoint PlaceOnScreen(const QRect& area);
-
-// The modal message of a refused move: one OK button, no icon, centred on
-// the screen and kept with the main window; returns once dismissed.
-void ShowMessage(const QString& text);

@@ -2,19 +2,51 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <algorithm>
 #include <array>
 
-// Where the form puts the window and its controls, in logical pixels (the
-// controls' in the client area), written out by hand so that tests compare
-// the window against it rather than against itself.
+// The designed window as the tests know it, written out by hand so that
+// they compare the window against it rather than against itself: where the
+// form puts the window and its controls, in logical pixels (the controls' in
+// the client area), their texts and fonts, and the texts the game writes.
+// The build exports it for the scripts (layout_export.cpp).
 namespace FormLayout {
 
 // The window's outer frame, its place on the screen and its size, as the
 // build defines it for every test and script that checks the window.
 inline constexpr QRect DesignFrame(TICTACTOE_DESIGN_FRAME);
+
+// Every control lies within this much of the client area, from its top left
+// corner: what remains inside the designed frame on any desktop.
+inline constexpr QSize ControlBound(454, 425);
+
+inline const QString WindowTitle = QStringLiteral("Tic Tac Toe");
+
+struct Font {
+    int pixelSize = 0;
+    bool bold = false;
+};
+
+inline constexpr Font WindowFont{11, false}; // the line sums' too
+inline constexpr Font StatusFont{19, false};
+inline constexpr Font CellFont{64, true};
+
+// What the controls show before the first game.
+inline const QString StatusDesignText = QStringLiteral("whosturn");
+inline const QString CellDesignText = QStringLiteral("X");
+inline const QString NewGameText = QStringLiteral("Start new Game");
+inline const QString CloseText = QStringLiteral("Close");
+
+// What the game writes.
+inline const QString XTurnText = QStringLiteral("Player X's Turn");
+inline const QString OTurnText = QStringLiteral("Player O's Turn");
+inline const QString XWonText = QStringLiteral("Player X won");
+inline const QString OWonText = QStringLiteral("Player O won");
+inline const QString FreeCellText = QStringLiteral(" ");
+inline const QString RefusalText = QStringLiteral("You can't move here");
 
 struct Fixed {
     const char* name = nullptr;
@@ -48,6 +80,10 @@ struct Sum {
 };
 
 // The line-sum labels, which size themselves to their text, in creation order.
+// Sized in the stand-in face, which can run a few pixels wider than the face
+// the form was laid out in, they may reach this far past ControlBound.
+inline constexpr int SumLabelOverhang = 16;
+
 inline const std::array<Sum, 8> SumLabels{{
     {"row1", {400, 104}, "Row1"},
     {"row2", {408, 208}, "row2"},

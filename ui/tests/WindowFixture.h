@@ -5,6 +5,7 @@
 #include "TLabel.h"
 #include "Unit1.h"
 
+#include <QApplication>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -36,6 +37,35 @@ inline QStringList DesignSums()
         texts << FormLayout::DesignText(name);
     }
     return texts;
+}
+
+// What the sum labels show, in that order, after a new game and the given
+// cell clicks, as the tests' rules model counts them (refused ones change
+// nothing).
+inline QStringList ModelSums(const QStringList& cellClicks)
+{
+    model::Game game;
+    game.reset();
+    for (const QString& cell : cellClicks) {
+        game.place(cell.at(1).digitValue(), cell.at(3).digitValue());
+    }
+    QStringList texts;
+    for (const int sum : game.sums()) {
+        texts << QString::number(sum);
+    }
+    return texts;
+}
+
+// Waits up to five seconds for the condition. On a timeout it says what it
+// waited for and, from shown(), what there was instead.
+template <typename Condition, typename Shown>
+[[nodiscard]] bool WaitFor(const QString& what, Condition condition, Shown shown)
+{
+    if (QTest::qWaitFor(condition)) {
+        return true;
+    }
+    qWarning("waited 5 s for %s; found instead: %s", qPrintable(what), qPrintable(shown()));
+    return false;
 }
 
 // The game window as the widget tests meet it: a new one shown as the
@@ -80,6 +110,16 @@ public:
     }
 
     void newGame() const { clickAt(form_->Button1); }
+
+    // Waits for "Start new Game" to hold the keyboard focus, as it does once
+    // the window is up.
+    [[nodiscard]] bool waitForNewGameFocus() const
+    {
+        return WaitFor(
+            "the focus on " + form_->Button1->objectName(),
+            [this] { return QApplication::focusWidget() == form_->Button1; },
+            [] { return QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName() : "no focus"; });
+    }
 
     void key(Qt::Key k) const { QTest::keyClick(form_->windowHandle(), k); }
 

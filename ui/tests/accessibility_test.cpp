@@ -1,3 +1,4 @@
+#include "FormLayout.h"
 #include "ModalCloser.h"
 #include "TButton.h"
 #include "TLabel.h"
@@ -108,7 +109,7 @@ private slots:
         QAccessibleInterface* window = Accessible(form());
         // A window, as screen readers announce one, not a generic client area.
         QCOMPARE(window->role(), QAccessible::Window);
-        QCOMPARE(window->text(QAccessible::Name), QString("Tic Tac Toe"));
+        QCOMPARE(window->text(QAccessible::Name), FormLayout::WindowTitle);
         QCOMPARE(window->childCount(), 24);
     }
 
@@ -203,8 +204,8 @@ private slots:
             }
         }
         QCOMPARE(board(), QString("XXXOO    "));
-        QCOMPARE(status(), QString("Player X won"));
-        QCOMPARE(clickMessages, QStringList{"You can't move here"});
+        QCOMPARE(status(), FormLayout::XWonText);
+        QCOMPARE(clickMessages, QStringList{FormLayout::RefusalText});
 
         QVERIFY(open());
         const ModalCloser messages;
@@ -245,10 +246,13 @@ private slots:
         // The tool's request returns before the message runs its own loop.
         QCOMPARE(messages.count(), 0);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QVERIFY(QTest::qWaitFor([&messages] { return messages.count() == 1; }));
+        QVERIFY(WaitFor(
+            QString("the refusal message \"%1\"").arg(FormLayout::RefusalText),
+            [&messages] { return messages.count() == 1; },
+            [&messages] { return QString("%1 messages").arg(messages.count()); }));
 
         const ModalCloser::Seen& m = messages.seen().first();
-        QCOMPARE(m.text, QString("You can't move here"));
+        QCOMPARE(m.text, FormLayout::RefusalText);
         QVERIFY(m.okButton);
         QVERIFY(m.applicationModal);
         QCOMPARE(snapshot(), before);
@@ -289,11 +293,13 @@ private slots:
     {
         SendPress(form()->Button1);
         // Shown pressed for a moment first, as Qt's own buttons are.
-        QVERIFY(QTest::qWaitFor([this] { return status() == QString("Player X's Turn"); }));
+        QVERIFY(WaitFor(QString("the status \"%1\"").arg(FormLayout::XTurnText),
+                        [this] { return status() == FormLayout::XTurnText; }, [this] { return status(); }));
         QCOMPARE(board(), QString(9, ' '));
         press("r2c2");
         SendPress(form()->Button1);
-        QVERIFY(QTest::qWaitFor([this] { return board() == QString(9, ' '); }));
+        QVERIFY(WaitFor("an empty board", [this] { return board() == QString(9, ' '); },
+                        [this] { return '"' + board() + '"'; }));
         SendPress(form()->Button2);
         QVERIFY(QTest::qWaitFor([this] { return !form()->isVisible(); }));
     }
@@ -331,11 +337,14 @@ private slots:
         });
         SendPress(label("r1c1"));
         // Returns once the message has been dismissed.
-        QVERIFY(QTest::qWaitFor([&messages] { return messages.count() == 1; }));
+        QVERIFY(WaitFor(
+            QString("the refusal message \"%1\"").arg(FormLayout::RefusalText),
+            [&messages] { return messages.count() == 1; },
+            [&messages] { return QString("%1 messages").arg(messages.count()); }));
         QTest::qWait(250);
 
         QCOMPARE(messages.count(), 1);
-        QCOMPARE(messages.seen().first().text, QString("You can't move here"));
+        QCOMPARE(messages.seen().first().text, FormLayout::RefusalText);
         QVERIFY2(!actionsWhileOpen.contains(QAccessibleActionInterface::pressAction()),
                  qPrintable(actionsWhileOpen.join(", ")));
         QCOMPARE(snapshot(), before);
@@ -388,7 +397,8 @@ private slots:
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
             QSKIP("the offscreen platform has no accessibility bridge");
         }
-        QVERIFY(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+        QVERIFY2(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000),
+                 "waited 10 s for Qt's accessibility bridge to come on");
         QAccessible::installUpdateHandler(&RecordNameChange);
         const auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
 
@@ -422,7 +432,7 @@ private slots:
                      c == "r2c2" ? QStringList{"Row 2, column 2: X"} : QStringList{});
         }
         QCOMPARE(namesAnnouncedFor(label("whosturn")), QStringList{"Player O's Turn"});
-        const QStringList sums{"0", "4", "0", "0", "4", "0", "4", "4"};
+        const QStringList sums = ModelSums({"r2c2"});
         for (int i = 0; i < SumNames.size(); ++i) {
             QCOMPARE(namesAnnouncedFor(label(SumNames.at(i))), QStringList{sums.at(i)});
         }

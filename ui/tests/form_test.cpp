@@ -1,5 +1,6 @@
 #include "FormLayout.h"
 #include "ModalCloser.h"
+#include "TForm.h"
 #include "TLabel.h"
 #include "Unit1.h"
 #include "WindowFixture.h"
@@ -11,8 +12,10 @@
 #include <QScreen>
 #include <QtTest/QTest>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
-#include <utility>
+#include <vector>
 
 using FormLayout::DesignFrame;
 
@@ -50,7 +53,7 @@ private slots:
     {
         QFETCH(const QRect, area);
         QFETCH(const QPoint, place);
-        QCOMPARE(PlaceOnScreen(area), place);
+        QCOMPARE(PlaceOnScreen(DesignFrame, area), place);
     }
 
     void globalInstanceFollowsTheWindow()
@@ -62,13 +65,15 @@ private slots:
 
     void windowProperties()
     {
-        QCOMPARE(form()->windowTitle(), QString("Tic Tac Toe"));
+        QCOMPARE(form()->windowTitle(), FormLayout::WindowTitle);
         QCOMPARE(form()->pos(), DesignFrame.topLeft());
         // Offscreen adds a thin frame; the client area is fitted inside the
         // designed outer size.
         QCOMPARE(form()->frameGeometry().size(), DesignFrame.size());
-        QCOMPARE(QFontInfo(form()->font()).pixelSize(), 11);
-        QVERIFY(!QFontInfo(form()->font()).bold());
+        QCOMPARE(QFontInfo(form()->font()).pixelSize(), FormLayout::WindowFont.pixelSize);
+        QCOMPARE(QFontInfo(form()->font()).bold(), FormLayout::WindowFont.bold);
+        QCOMPARE(form()->Button1->text(), FormLayout::NewGameText);
+        QCOMPARE(form()->Button2->text(), FormLayout::CloseText);
         QVERIFY(form()->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(form()->minimumSize() != form()->maximumSize());
         // All 24 controls, as direct children in creation (and so painting) order.
@@ -102,7 +107,10 @@ private slots:
         auto* w = form()->findChild<QWidget*>(name);
         QVERIFY(w != nullptr);
         QCOMPARE(w->geometry(), rect);
-        QVERIFY(QRect(0, 0, 454, 425).contains(w->geometry()));
+        const QRect bound({0, 0}, FormLayout::ControlBound);
+        QVERIFY2(bound.contains(w->geometry()),
+                 qPrintable(QString("%1 reaches past the %2x%3 every control must lie within in the client area")
+                                .arg(name).arg(bound.width()).arg(bound.height())));
         // Resizing the window moves nothing.
         form()->resize(300, 200);
         QCOMPARE(w->geometry(), rect);
@@ -131,20 +139,21 @@ private slots:
         QVERIFY(l->autoSize());
         QCOMPARE(l->size(), l->sizeHint());
         QVERIFY(l->alignment().testFlag(Qt::AlignLeft));
-        QCOMPARE(QFontInfo(l->font()).pixelSize(), 11);
-        // Sized to its text in the stand-in face, which can run a few pixels
-        // wider than the face the form was laid out in; it must still lie
-        // well inside the window.
-        QVERIFY(QRect(0, 0, 470, 425).contains(l->geometry()));
+        QCOMPARE(QFontInfo(l->font()).pixelSize(), FormLayout::WindowFont.pixelSize);
+        const QRect bound = QRect({0, 0}, FormLayout::ControlBound).adjusted(0, 0, FormLayout::SumLabelOverhang, 0);
+        QVERIFY2(bound.contains(l->geometry()),
+                 qPrintable(QString("%1, sized to %2x%3 for its text, reaches past the %4x%5 a sum label may take")
+                                .arg(name).arg(l->width()).arg(l->height()).arg(bound.width()).arg(bound.height())));
         QVERIFY(l->isEnabled());
     }
 
     void cellsAndStatusDesignState()
     {
-        QCOMPARE(status(), QString("whosturn"));
+        QCOMPARE(status(), FormLayout::StatusDesignText);
         QCOMPARE(label("whosturn")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        QCOMPARE(QFontInfo(label("whosturn")->font()).pixelSize(), 19);
-        QCOMPARE(board(), QString("XXXXXXXXX"));
+        QCOMPARE(QFontInfo(label("whosturn")->font()).pixelSize(), FormLayout::StatusFont.pixelSize);
+        QCOMPARE(QFontInfo(label("whosturn")->font()).bold(), FormLayout::StatusFont.bold);
+        QCOMPARE(board(), FormLayout::CellDesignText.repeated(9));
         QCOMPARE(enabledCells(), 0);
         for (const QString& c : CellNames) {
             TLabel* l = label(c);
@@ -152,15 +161,15 @@ private slots:
             QVERIFY(l->autoFillBackground());
             QVERIFY(!l->autoSize());
             const QFontInfo info(l->font());
-            QCOMPARE(info.pixelSize(), 64);
-            QVERIFY(info.bold());
+            QCOMPARE(info.pixelSize(), FormLayout::CellFont.pixelSize);
+            QCOMPARE(info.bold(), FormLayout::CellFont.bold);
             QCOMPARE(l->focusPolicy(), Qt::NoFocus);
         }
     }
 
     void onlyButtonsTakeFocusAndNewGameHoldsIt()
     {
-        QVERIFY(QTest::qWaitFor([this] { return QApplication::focusWidget() == form()->Button1; }));
+        QVERIFY(waitForNewGameFocus());
         for (QWidget* w : form()->findChildren<QWidget*>()) {
             const bool button = w == form()->Button1 || w == form()->Button2;
             QCOMPARE(w->focusPolicy() != Qt::NoFocus, button);
@@ -175,8 +184,8 @@ private slots:
     {
         const ModalCloser messages;
         clickAll(CellNames);
-        QCOMPARE(board(), QString("XXXXXXXXX"));
-        QCOMPARE(status(), QString("whosturn"));
+        QCOMPARE(board(), FormLayout::CellDesignText.repeated(9));
+        QCOMPARE(status(), FormLayout::StatusDesignText);
         QCOMPARE(sums(), DesignSums());
         QCOMPARE(messages.count(), 0);
     }
@@ -192,16 +201,16 @@ private slots:
     void keyboardPressesFocusedNewGame()
     {
         QFETCH(const int, keyCode);
-        QVERIFY(QTest::qWaitFor([this] { return QApplication::focusWidget() == form()->Button1; }));
+        QVERIFY(waitForNewGameFocus());
         key(static_cast<Qt::Key>(keyCode));
-        QCOMPARE(status(), QString("Player X's Turn"));
+        QCOMPARE(status(), FormLayout::XTurnText);
         QCOMPARE(board(), QString(9, ' '));
         QCOMPARE(enabledCells(), 9);
     }
 
     void keyboardPressesFocusedClose()
     {
-        QVERIFY(QTest::qWaitFor([this] { return QApplication::focusWidget() == form()->Button1; }));
+        QVERIFY(waitForNewGameFocus());
         key(Qt::Key_Tab);
         key(Qt::Key_Return);
         QVERIFY(!form()->isVisible());
@@ -213,7 +222,7 @@ private slots:
         QCOMPARE(board(), QString(9, ' '));
         QCOMPARE(label("r1c1")->text(), QString(" "));
         QCOMPARE(enabledCells(), 9);
-        QCOMPARE(status(), QString("Player X's Turn"));
+        QCOMPARE(status(), FormLayout::XTurnText);
         QCOMPARE(sums(), DesignSums());
     }
 
@@ -222,8 +231,8 @@ private slots:
         newGame();
         click("r2c2");
         QCOMPARE(board(), QString("    X    "));
-        QCOMPARE(status(), QString("Player O's Turn"));
-        QCOMPARE(sums(), (QStringList{"0", "4", "0", "0", "4", "0", "4", "4"}));
+        QCOMPARE(status(), FormLayout::OTurnText);
+        QCOMPARE(sums(), ModelSums({"r2c2"}));
         // Auto-sized labels follow their new text.
         for (const QString& n : SumNames) {
             QCOMPARE(label(n)->size(), label(n)->sizeHint());
@@ -235,23 +244,19 @@ private slots:
         QTest::addColumn<QStringList>("moves");
         QTest::addColumn<QString>("finalBoard");
         QTest::addColumn<QString>("finalStatus");
-        QTest::addColumn<QStringList>("finalSums");
         QTest::addColumn<int>("enabledAtEnd");
 
-        QTest::newRow("X wins row 1")
-            << QStringList{"r1c1", "r2c1", "r1c2", "r2c2", "r1c3"} << "XXXOO    "
-            << "Player X won" << QStringList{"12", "-6", "0", "1", "1", "4", "1", "1"} << 0;
+        QTest::newRow("X wins row 1") << QStringList{"r1c1", "r2c1", "r1c2", "r2c2", "r1c3"} << "XXXOO    "
+                                      << FormLayout::XWonText << 0;
         QTest::newRow("O wins rising diagonal")
-            << QStringList{"r1c1", "r3c1", "r1c2", "r2c2", "r3c3", "r1c3"} << "XXO O O X"
-            << "Player O won" << QStringList{"5", "-3", "1", "1", "1", "1", "5", "-9"} << 0;
+            << QStringList{"r1c1", "r3c1", "r1c2", "r2c2", "r3c3", "r1c3"} << "XXO O O X" << FormLayout::OWonText
+            << 0;
         QTest::newRow("X wins with the ninth mark")
             << QStringList{"r1c1", "r1c2", "r1c3", "r2c2", "r2c3", "r2c1", "r3c2", "r3c1", "r3c3"}
-            << "XOXOOXOXX" << "Player X won" << QStringList{"5", "-2", "5", "-2", "-2", "12", "5", "-2"}
-            << 0;
+            << "XOXOOXOXX" << FormLayout::XWonText << 0;
         QTest::newRow("full board without a line")
             << QStringList{"r1c1", "r1c2", "r1c3", "r2c2", "r2c1", "r2c3", "r3c2", "r3c1", "r3c3"}
-            << "XOXXOOOXX" << "Player O's Turn" << QStringList{"5", "-2", "5", "5", "-2", "5", "5", "-2"}
-            << 9;
+            << "XOXXOOOXX" << FormLayout::OTurnText << 9;
     }
 
     void wholeGames()
@@ -259,8 +264,8 @@ private slots:
         QFETCH(const QStringList, moves);
         QFETCH(const QString, finalBoard);
         QFETCH(const QString, finalStatus);
-        QFETCH(const QStringList, finalSums);
         QFETCH(const int, enabledAtEnd);
+        const QStringList finalSums = ModelSums(moves);
 
         const ModalCloser messages;
         newGame();
@@ -269,7 +274,7 @@ private slots:
             const bool xMoved = i % 2 == 0;
             QCOMPARE(label(moves.at(i))->text(), QString(xMoved ? "X" : "O"));
             if (i + 1 < moves.size()) {
-                QCOMPARE(status(), QString(xMoved ? "Player O's Turn" : "Player X's Turn"));
+                QCOMPARE(status(), xMoved ? FormLayout::OTurnText : FormLayout::XTurnText);
                 QCOMPARE(enabledCells(), 9);
             }
         }
@@ -312,7 +317,7 @@ private slots:
         click(retry);
         QCOMPARE(messages.count(), 1);
         const ModalCloser::Seen& m = messages.seen().first();
-        QCOMPARE(m.text, QString("You can't move here"));
+        QCOMPARE(m.text, FormLayout::RefusalText);
         QCOMPARE(m.icon, QMessageBox::NoIcon);
         QCOMPARE(m.buttons, 1);
         QVERIFY(m.okButton);
@@ -331,7 +336,7 @@ private slots:
         QCOMPARE(status(), statusBefore);
         QCOMPARE(sums(), sumsBefore);
         // The same player is still to move.
-        const QString next = statusBefore == "Player X's Turn" ? "X" : "O";
+        const QString next = statusBefore == FormLayout::XTurnText ? "X" : "O";
         click("r3c2");
         QCOMPARE(label("r3c2")->text(), next);
     }
@@ -389,7 +394,7 @@ private slots:
         click("r1c1");
         QCOMPARE(messages.count(), 1);
         QCOMPARE(board(), QString("X        "));
-        QCOMPARE(status(), QString("Player O's Turn"));
+        QCOMPARE(status(), FormLayout::OTurnText);
     }
 
     void newGameMidGameAndAfterWin()
@@ -398,21 +403,21 @@ private slots:
         clickAll({"r1c1", "r2c2"});
         newGame();
         QCOMPARE(board(), QString(9, ' '));
-        QCOMPARE(status(), QString("Player X's Turn"));
-        QCOMPARE(sums(), (QStringList{"4", "-3", "0", "4", "-3", "0", "1", "-3"}));
+        QCOMPARE(status(), FormLayout::XTurnText);
+        QCOMPARE(sums(), ModelSums({"r1c1", "r2c2"}));
         click("r3c3");
         QCOMPARE(label("r3c3")->text(), QString("X"));
-        QCOMPARE(sums(), (QStringList{"0", "0", "4", "0", "0", "4", "4", "0"}));
+        QCOMPARE(sums(), ModelSums({"r3c3"}));
 
         newGame();
         clickAll({"r1c1", "r2c1", "r1c2", "r2c2", "r1c3"});
-        QCOMPARE(status(), QString("Player X won"));
+        QCOMPARE(status(), FormLayout::XWonText);
         QCOMPARE(enabledCells(), 0);
         newGame();
         QCOMPARE(enabledCells(), 9);
         QCOMPARE(board(), QString(9, ' '));
-        QCOMPARE(status(), QString("Player X's Turn"));
-        QCOMPARE(sums(), (QStringList{"12", "-6", "0", "1", "1", "4", "1", "1"}));
+        QCOMPARE(status(), FormLayout::XTurnText);
+        QCOMPARE(sums(), ModelSums({"r1c1", "r2c1", "r1c2", "r2c2", "r1c3"}));
     }
 
     void cellClickNeedsPressAndReleaseOnIt()
@@ -435,7 +440,7 @@ private slots:
         QCOMPARE(board(), QString(9, ' '));
         clickAt(c);
         QCOMPARE(c->text(), QString("X"));
-        QCOMPARE(status(), QString("Player O's Turn"));
+        QCOMPARE(status(), FormLayout::OTurnText);
     }
 
     // A player who double-clicks by habit: the second press of a double
@@ -448,13 +453,13 @@ private slots:
         QTest::addColumn<QString>("turn");
         QTest::addColumn<int>("messages");
         QTest::newRow("free cell: one mark, no message")
-            << QStringList{} << QStringList{"r2c2"} << "    X    " << "Player O's Turn" << 0;
+            << QStringList{} << QStringList{"r2c2"} << "    X    " << FormLayout::OTurnText << 0;
         QTest::newRow("taken cell: one message")
-            << QStringList{"r2c2"} << QStringList{"r2c2"} << "    X    " << "Player O's Turn" << 1;
+            << QStringList{"r2c2"} << QStringList{"r2c2"} << "    X    " << FormLayout::OTurnText << 1;
         QTest::newRow("two cells in turn: a mark each")
-            << QStringList{} << QStringList{"r1c1", "r1c2"} << "XO       " << "Player X's Turn" << 0;
+            << QStringList{} << QStringList{"r1c1", "r1c2"} << "XO       " << FormLayout::XTurnText << 0;
         QTest::newRow("Start new Game: a new game")
-            << QStringList{"r1c1"} << QStringList{"Button1"} << QString(9, ' ') << "Player X's Turn" << 0;
+            << QStringList{"r1c1"} << QStringList{"Button1"} << QString(9, ' ') << FormLayout::XTurnText << 0;
     }
 
     void doubleClickIsOneClick()
@@ -482,19 +487,25 @@ private slots:
     void sumLabelsMatchTheRulesLineOrder()
     {
         // PlayMove writes sums by position in the rules' line table; the
-        // labels must carry the same names in the same order. Every two
-        // lines differ at one of these steps at least, so any two labels
-        // swapped show.
-        const QList<std::pair<QString, QStringList>> steps{
-            {"r1c1", {"4", "0", "0", "4", "0", "0", "4", "0"}},
-            {"r1c2", {"1", "0", "0", "4", "-3", "0", "4", "0"}},
-            {"r1c3", {"5", "0", "0", "4", "-3", "4", "4", "4"}},
-            {"r2c2", {"5", "-3", "0", "4", "-6", "4", "1", "1"}},
-        };
+        // labels must carry the same names in the same order. The moves are
+        // chosen so that every two lines differ at one step at least, so any
+        // two labels swapped show.
+        const QStringList moves{"r1c1", "r1c2", "r1c3", "r2c2"};
+        std::vector<QStringList> steps;
+        for (qsizetype i = 1; i <= moves.size(); ++i) {
+            steps.push_back(ModelSums(moves.first(i)));
+        }
+        for (qsizetype a = 0; a < SumNames.size(); ++a) {
+            for (qsizetype b = a + 1; b < SumNames.size(); ++b) {
+                const bool told = std::ranges::any_of(steps, [a, b](const QStringList& s) { return s.at(a) != s.at(b); });
+                QVERIFY2(told, qPrintable(QString("no step tells %1 from %2; choose other moves")
+                                              .arg(SumNames.at(a), SumNames.at(b))));
+            }
+        }
         newGame();
-        for (const auto& [move, want] : steps) {
-            click(move);
-            QCOMPARE(sums(), want);
+        for (qsizetype i = 0; i < moves.size(); ++i) {
+            click(moves.at(i));
+            QCOMPARE(sums(), steps.at(static_cast<std::size_t>(i)));
         }
     }
 

@@ -147,15 +147,26 @@ private slots:
 
         // Layout and fonts stay in the design's logical pixels.
         QCOMPARE(form()->frameGeometry(), FormLayout::DesignFrame);
+        const auto where = [](const QRect& r) {
+            return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
         for (const auto& c : FormLayout::FixedControls) {
-            QCOMPARE(form()->findChild<QWidget*>(c.name)->geometry(), c.rect);
+            const QRect shown = form()->findChild<QWidget*>(c.name)->geometry();
+            QVERIFY2(shown == c.rect,
+                     qPrintable(QString("%1 lies at %2, designed at %3").arg(c.name, where(shown), where(c.rect))));
         }
         for (const auto& s : FormLayout::SumLabels) {
-            QCOMPARE(label(s.name)->pos(), s.pos);
+            const QPoint shown = label(s.name)->pos();
+            QVERIFY2(shown == s.pos, qPrintable(QString("%1 lies at %2,%3, designed at %4,%5")
+                                                    .arg(s.name)
+                                                    .arg(shown.x())
+                                                    .arg(shown.y())
+                                                    .arg(s.pos.x())
+                                                    .arg(s.pos.y())));
         }
-        QCOMPARE(QFontInfo(label("r1c1")->font()).pixelSize(), 64);
-        QCOMPARE(QFontInfo(label("whosturn")->font()).pixelSize(), 19);
-        QCOMPARE(QFontInfo(form()->font()).pixelSize(), 11);
+        QCOMPARE(QFontInfo(label("r1c1")->font()).pixelSize(), FormLayout::CellFont.pixelSize);
+        QCOMPARE(QFontInfo(label("whosturn")->font()).pixelSize(), FormLayout::StatusFont.pixelSize);
+        QCOMPARE(QFontInfo(form()->font()).pixelSize(), FormLayout::WindowFont.pixelSize);
     }
 
     void barsLandOnDevicePixels_data()
@@ -214,7 +225,9 @@ private slots:
                 ++checked;
             }
         }
-        QVERIFY(checked > bar.width() * bar.height() / 2);
+        QVERIFY2(checked > bar.width() * bar.height() / 2,
+                 qPrintable(QString("only %1 of the bar's %2 device pixels were checked; the other bars cover the rest")
+                                .arg(checked).arg(bar.width() * bar.height())));
     }
 
     void cellTextDrawnAtDeviceResolution()
@@ -283,7 +296,10 @@ private slots:
         const QColor window = palette.color(QPalette::Window);
         QCOMPARE(Distance(face, window) > 30, dark);
         // The change reaches the widgets through posted events.
-        QVERIFY(QTest::qWaitFor([this, &face] { return label("r1c1")->palette().color(QPalette::Button) == face; }));
+        QVERIFY(WaitFor(
+            "the cells to take the new palette's button face " + Hex(face),
+            [this, &face] { return label("r1c1")->palette().color(QPalette::Button) == face; },
+            [this] { return Hex(label("r1c1")->palette().color(QPalette::Button)); }));
         QCOMPARE(Luminance(face) < 0.2, dark);
         const QColor text = palette.color(QPalette::Active, QPalette::WindowText);
 
@@ -331,11 +347,14 @@ private slots:
                   qPrintable(name), qPrintable(Hex(ink)), qPrintable(Hex(text)), contrast);
             QVERIFY2(contrast >= 4.5, qPrintable(QString("%1: %2").arg(name).arg(contrast)));
         }
-        QVERIFY(Distance(InkIn(image, deviceRect(label("r2c2"))), text) <= 6);
+        const QColor mark = InkIn(image, deviceRect(label("r2c2")));
+        QVERIFY2(Distance(mark, text) <= 6,
+                 qPrintable(QString("the enabled mark is drawn in %1, not the palette's text %2")
+                                .arg(Hex(mark), Hex(text))));
 
         // After a win the board is locked and its marks greyed.
         clickAll({"r1c1", "r1c3", "r1c2", "r3c1"});
-        QCOMPARE(status(), QString("Player X won"));
+        QCOMPARE(status(), FormLayout::XWonText);
         image = grab();
         checkGreyed(image, "r2c2", "after a win");
         checkGreyed(image, "r1c1", "after a win");
@@ -355,8 +374,12 @@ private slots:
         qInfo("%s: button face %s (palette %s), caption %s, contrast %.2f", dark ? "dark" : "light",
               qPrintable(Hex(buttonFace)), qPrintable(Hex(face)), qPrintable(Hex(caption)),
               Contrast(caption, buttonFace));
-        QVERIFY(Contrast(buttonFace, face) < 1.5);
-        QVERIFY(Contrast(caption, buttonFace) >= 4.5);
+        QVERIFY2(Contrast(buttonFace, face) < 1.5,
+                 qPrintable(QString("the buttons' face %1 stands out from the button face %2")
+                                .arg(Hex(buttonFace), Hex(face))));
+        QVERIFY2(Contrast(caption, buttonFace) >= 4.5,
+                 qPrintable(QString("a button's caption has contrast %1 on its face, under the 4.5 of normal text")
+                                .arg(Contrast(caption, buttonFace))));
     }
 };
 

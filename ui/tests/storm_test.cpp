@@ -52,7 +52,7 @@ constexpr int CellCount = 9;
 
 enum Button : std::uint8_t { NewGameButton = 0, CloseButton = 1 };
 
-QString ButtonName(int b) { return b == NewGameButton ? "Start new Game" : "Close"; }
+QString ButtonName(int b) { return b == NewGameButton ? FormLayout::NewGameText : FormLayout::CloseText; }
 
 const QSize DesignSize = FormLayout::DesignFrame.size();
 
@@ -172,10 +172,10 @@ public:
     void openWindow(const QMargins& frame)
     {
         for (std::size_t i = 0; i < CellCount; ++i) {
-            screen.cells.at(i) = "X";
+            screen.cells.at(i) = FormLayout::CellDesignText;
             screen.enabled.at(i) = false;
         }
-        screen.status = "whosturn";
+        screen.status = FormLayout::StatusDesignText;
         const QStringList designSums = DesignSums();
         std::ranges::copy(designSums, screen.sums.begin());
         screen.visible = true;
@@ -221,10 +221,10 @@ public:
 
     Phase phase() const
     {
-        if (screen.status == "whosturn") {
+        if (screen.status == FormLayout::StatusDesignText) {
             return Phase::Idle;
         }
-        if (screen.status.endsWith("won")) {
+        if (screen.status == FormLayout::XWonText || screen.status == FormLayout::OWonText) {
             return Phase::Won;
         }
         return rules.full() ? Phase::Full : Phase::Playing;
@@ -234,7 +234,7 @@ private:
     void showBoard()
     {
         std::ranges::transform(rules.board, screen.cells.begin(), Face);
-        screen.status = rules.xToMove ? "Player X's Turn" : "Player O's Turn";
+        screen.status = rules.xToMove ? FormLayout::XTurnText : FormLayout::OTurnText;
     }
 
     QStringList clickCell(int i, QString& note)
@@ -246,19 +246,19 @@ private:
         const bool xMoves = rules.xToMove;
         if (!rules.place((i / 3) + 1, (i % 3) + 1)) {
             note += " refused;";
-            return {"You can't move here"};
+            return {FormLayout::RefusalText};
         }
         note += xMoves ? " X placed;" : " O placed;";
         showBoard();
         std::ranges::transform(rules.sums(), screen.sums.begin(), [](int sum) { return QString::number(sum); });
         // X is looked at first, so O's line would have the last word.
         if (rules.hasLine(Mark::X)) {
-            screen.status = "Player X won";
+            screen.status = FormLayout::XWonText;
             screen.enabled.fill(false);
             note += " X won;";
         }
         if (rules.hasLine(Mark::O)) {
-            screen.status = "Player O won";
+            screen.status = FormLayout::OWonText;
             screen.enabled.fill(false);
             note += " O won;";
         }

@@ -1,15 +1,11 @@
 #include "TLabel.h"
 
-#include "Accessibility.h"
-
 #include <QAccessible>
 #include <QMouseEvent>
 
 TLabel::TLabel(QWidget* parent)
     : QLabel(parent)
 {
-    // Before any label can be asked for its accessible interface.
-    InstallAccessibility();
 }
 
 void TLabel::setAutoSize(bool on)

@@ -21,9 +21,9 @@ QAccessibleInterface* ControlFactory(const QString& className, QObject* object)
             return new TButtonAccessible(button);
         }
     }
-    // The main window reads as a window (a frame to AT-SPI, whose title a
-    // screen reader announces), not as Qt's generic client area.
-    if (className == QLatin1String("TForm1")) {
+    // A form reads as a window (a frame to AT-SPI, whose title a screen
+    // reader announces), not as Qt's generic client area.
+    if (className == QLatin1String("TForm")) {
         if (auto* form = qobject_cast<QWidget*>(object); form != nullptr && form->isWindow()) {
             return new QAccessibleWidget(form, QAccessible::Window);
         }

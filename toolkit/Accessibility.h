@@ -74,5 +74,6 @@ private:
 };
 
 // Makes Qt use these interfaces for every TLabel and TButton, and present
-// the main window as a window. Installs once, however often it is called.
+// every form as a window. Installs once, however often it is called; a form
+// calls it before it makes its controls.
 void InstallAccessibility();

@@ -1,0 +1,33 @@
+"""The designed window as the tests know it, from the export the build writes
+of ui/tests/FormLayout.h and the tests' rules model (form-layout.json in the
+build tree: TICTACTOE_BUILD_DIR, which CTest sets, or build/default)."""
+
+import json
+import os
+
+_BUILD = os.environ.get("TICTACTOE_BUILD_DIR") or os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "build", "default")
+
+
+def load():
+    path = os.path.join(_BUILD, "form-layout.json")
+    try:
+        with open(path, encoding="utf-8") as f:
+            return Layout(json.load(f))
+    except FileNotFoundError:
+        raise SystemExit(f"{path} is missing: building the project writes it") from None
+
+
+class Layout:
+    def __init__(self, data):
+        self.controls = {name: tuple(rect) for name, rect in data["controls"].items()}
+        self.texts = data["texts"]
+        self.marks = data["marks"]
+        self.lines = [[tuple(cell) for cell in line["cells"]] for line in data["lines"]]
+
+    def sums(self, board):
+        """The eight line sums the labels show for a board of nine characters,
+        row by row, in the order the game reports them."""
+        def value(row, col):
+            return self.marks.get(board[(row - 1) * 3 + col - 1], 0)
+        return [str(sum(value(row, col) for row, col in line)) for line in self.lines]

@@ -1,0 +1,52 @@
+#include "ShowMessage.h"
+
+#include "TForm.h"
+
+#include <QIcon>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QWindow>
+
+namespace {
+
+// Centred on the screen, as the library's message is. Qt would centre it
+// over its parent, and before it has fitted itself to its text; this centres
+// the size actually shown.
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        // The box is not framed yet; the main form's frame, from the same
+        // window manager, stands in for its own.
+        QMargins frame;
+        const TForm* main = TForm::mainForm();
+        if (main != nullptr && main->windowHandle() != nullptr) {
+            frame = main->windowHandle()->frameMargins();
+        }
+        const QSize outer = size().grownBy(frame);
+        const QRect area = screen()->availableGeometry();
+        // The window exists already, so move() places its client area.
+        move(area.x() + ((area.width() - outer.width()) / 2) + frame.left(),
+             area.y() + ((area.height() - outer.height()) / 2) + frame.top());
+    }
+};
+
+} // namespace
+
+void ShowMessage(const QString& text)
+{
+    // A child of the main form, so window managers keep the two together
+    // and the message cannot be minimised on its own, leaving the game
+    // blocked with no way back; exec() makes it application-modal, so the
+    // main form takes no input meanwhile.
+    CentredMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, TForm::mainForm());
+    // Some styles give standard buttons an icon; the message has none.
+    box.button(QMessageBox::Ok)->setIcon(QIcon());
+    box.exec();
+}

@@ -1,0 +1,6 @@
+#include "TButton.h"
+
+TButton::TButton(QWidget* parent)
+    : QPushButton(parent)
+{
+}

@@ -1,0 +1,120 @@
+// Writes the tests' table of the designed window, and the mark values and
+// lines of the tests' rules model, into the build tree for the scripts:
+// form-layout.sh for the shell library, form-layout.json for Python. The
+// scripts compute where to click and what to expect from these, so a moved
+// control or a changed text needs changing in FormLayout.h alone.
+// Usage: layout_export DIRECTORY
+
+#include "FormLayout.h"
+#include "RulesModel.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRect>
+#include <QString>
+#include <QTextStream>
+
+#include <cstddef>
+#include <cstdio>
+#include <span>
+
+namespace {
+
+QJsonArray Numbers(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+QString Words(const QRect& r)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Single-quoted for the shell, which takes everything literally there but
+// the quote itself.
+QString ShellQuoted(const QString& s) { return '\'' + QString(s).replace('\'', QStringLiteral("'\\''")) + '\''; }
+
+QJsonObject Texts()
+{
+    using namespace FormLayout;
+    return {{"window", WindowTitle},     {"new_game", NewGameText}, {"close", CloseText},
+            {"status_design", StatusDesignText}, {"cell_design", CellDesignText},
+            {"x_turn", XTurnText},       {"o_turn", OTurnText},     {"x_won", XWonText},
+            {"o_won", OWonText},         {"refusal", RefusalText}};
+}
+
+QJsonArray Lines()
+{
+    QJsonArray lines;
+    for (const model::Line& line : model::Lines) {
+        QJsonArray cells;
+        for (int row = 1; row <= 3; ++row) {
+            for (int col = 1; col <= 3; ++col) {
+                if (model::OnLine(line, row, col)) {
+                    cells.append(QJsonArray{row, col});
+                }
+            }
+        }
+        lines.append(QJsonObject{
+            {"name", QString::fromLatin1(line.name.data(), static_cast<qsizetype>(line.name.size()))},
+            {"cells", cells}});
+    }
+    return lines;
+}
+
+bool Write(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size()) {
+        std::fputs(qPrintable("layout_export: cannot write " + path + '\n'), stderr);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const std::span<char*> args(argv, static_cast<std::size_t>(argc));
+    if (args.size() != 2) {
+        std::fputs("usage: layout_export DIRECTORY\n", stderr);
+        return 2;
+    }
+    const QDir dir(QString::fromLocal8Bit(args[1]));
+
+    QJsonObject controls;
+    QString shellRects;
+    for (const auto& c : FormLayout::FixedControls) {
+        controls.insert(c.name, Numbers(c.rect));
+        shellRects += QStringLiteral("    [%1]=\"%2\"\n").arg(c.name, Words(c.rect));
+    }
+    QJsonObject sums;
+    for (const auto& s : FormLayout::SumLabels) {
+        sums.insert(s.name, QJsonObject{{"pos", QJsonArray{s.pos.x(), s.pos.y()}}, {"text", s.text}});
+    }
+    const QJsonObject layout{
+        {"frame", Numbers(FormLayout::DesignFrame)},
+        {"controls", controls},
+        {"sum_labels", sums},
+        {"texts", Texts()},
+        {"marks", QJsonObject{{"X", model::Value(model::Mark::X)}, {"O", model::Value(model::Mark::O)}}},
+        {"lines", Lines()},
+    };
+
+    QString shell;
+    QTextStream out(&shell);
+    out << "# The tests' table of the designed window, written by layout_export; read\n"
+        << "# by build_facts (shell/lib.sh). Rectangles are \"left top width height\"\n"
+        << "# in the client area.\n"
+        << "declare -gA TICTACTOE_CONTROL_RECTS=(\n"
+        << shellRects << ")\n"
+        << "TICTACTOE_WINDOW_TITLE=" << ShellQuoted(FormLayout::WindowTitle) << '\n'
+        << "TICTACTOE_REFUSAL_TEXT=" << ShellQuoted(FormLayout::RefusalText) << '\n';
+    out.flush();
+
+    const bool written = Write(dir.filePath("form-layout.json"), QJsonDocument(layout).toJson())
+        && Write(dir.filePath("form-layout.sh"), shell.toUtf8());
+    return written ? 0 : 1;
+}
