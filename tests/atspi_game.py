@@ -63,8 +63,8 @@ def actions(acc):
         return []
 
 
-def wait_for(what, probe):
-    deadline = time.monotonic() + WAIT_S
+def wait_for(what, probe, seconds=WAIT_S):
+    deadline = time.monotonic() + seconds
     while True:
         value = probe()
         if value:
@@ -101,7 +101,7 @@ class Game:
                 self.buttons[name] = c
             elif role == Atspi.Role.LABEL and c.get_description() in SUM_DESCRIPTIONS:
                 self.sums[SUM_DESCRIPTIONS.index(c.get_description())] = c
-            elif role == Atspi.Role.LABEL:
+            elif role == Atspi.Role.STATUS_BAR:
                 self.status = c
         if len(self.cells) != 9 or None in self.sums or self.status is None \
                 or set(self.buttons) != {"Start new Game", "Close"}:
@@ -119,7 +119,8 @@ class Game:
 
     def state(self):
         return {"board": self.board(), "status": self.status.get_name(),
-                "sums": [s.get_name() for s in self.sums],
+                # Named "Row 1: 4", by the line and the sum shown.
+                "sums": [s.get_name().rsplit(": ", 1)[-1] for s in self.sums],
                 "pressable": sum("Press" in actions(c) for c in self.cells.values())}
 
     def messages(self):
