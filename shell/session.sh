@@ -24,13 +24,16 @@
 SESSION_PIDS=""
 
 session_cleanup() {
+    # Only one Orca may run per user, so the next session's must find this
+    # one gone. It has nothing to save, and on SIGTERM it would first try to
+    # say goodbye through servers that are going too.
+    if [ -n "${SESSION_ORCA_PID:-}" ]; then
+        kill -KILL "$SESSION_ORCA_PID" 2>/dev/null || true
+        timeout 10 tail --pid="$SESSION_ORCA_PID" -f /dev/null || true
+    fi
     for pid in ${SESSION_APP_PID:-} $SESSION_PIDS; do
         kill "$pid" 2>/dev/null || true
     done
-    # Only one Orca may run per user: the next session's must find it gone.
-    if [ -n "${SESSION_ORCA_PID:-}" ]; then
-        timeout 10 tail --pid="$SESSION_ORCA_PID" -f /dev/null || kill -9 "$SESSION_ORCA_PID" 2>/dev/null || true
-    fi
     [ -n "${SESSION_TMP:-}" ] && rm -rf "$SESSION_TMP"
 }
 
