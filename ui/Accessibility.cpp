@@ -98,9 +98,9 @@ QString TLabelAccessible::clickAction() { return QStringLiteral("Click"); }
 QStringList TLabelAccessible::actionNames() const
 {
     QStringList names = PressableAccessible::actionNames();
-    const qsizetype press = names.indexOf(pressAction());
-    if (press >= 0) {
-        names.insert(press + 1, clickAction());
+    const qsizetype pressAt = names.indexOf(pressAction());
+    if (pressAt >= 0) {
+        names.insert(pressAt + 1, clickAction());
     }
     return names;
 }
