@@ -150,7 +150,7 @@ EOF
     export SPEECHD_ADDRESS="unix_socket:$SESSION_TMP/speechd.sock"
     # Ready once its event loop has handled its own arrival on the bus; an
     # application that comes sooner may go unseen.
-    session_serve orca "grep -qs 'Ignoring event due to empty state set' '$log'" 30 \
+    session_serve orca "grep -qsE 'ORCA: Starting (registry|Atspi main event loop)' '$log'" 30 \
         orca --debug --debug-file "$log"
     SESSION_ORCA_PID=${SESSION_PIDS##* }
 }

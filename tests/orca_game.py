@@ -9,8 +9,8 @@ fails (status 1) at the first step that differs:
   cell one refusal, spoken as an alert;
 - the status line reads through Orca's status-bar command (Insert+KP_Enter
   twice), and flat review names each sum's line;
-- where the toolkit announces (ANNOUNCES=1), the turn after "Start new Game"
-  and the win are spoken unasked.
+- where the toolkit announces (ANNOUNCES=1), the new status is spoken
+  unasked after "Start new Game" and after every move, the win included.
 
 Usage: orca_game.py LOG ANNOUNCES
 """
@@ -32,8 +32,9 @@ QUIET_S = 0.2
 # Only the first and last columns are played: flat review reaches them from
 # a line's start and end, where the middle would take arrow keys, which the
 # toolkit can hand to the window when Orca is slow to claim them.
-MOVES = [((1, 1), "X        "), ((1, 1), None), ((1, 3), "X O      "), ((2, 1), "X OX     "),
-         ((3, 3), "X OX    O"), ((3, 1), "X OX  X O")]
+MOVES = [((1, 1), "X        ", "Player O's Turn"), ((1, 1), None, None),
+         ((1, 3), "X O      ", "Player X's Turn"), ((2, 1), "X OX     ", "Player O's Turn"),
+         ((3, 3), "X OX    O", "Player X's Turn"), ((3, 1), "X OX  X O", "Player X won")]
 REFUSAL = "You can't move here"
 
 
@@ -144,7 +145,7 @@ def play(orca, game, announces):
     orca.hear("the status bar", r"^Player X's Turn status ?bar")
 
     refusals = 0
-    for (row, col), board in MOVES:
+    for (row, col), board, status in MOVES:
         go_to_cell(orca, row, col)
         if orca.routes_first:
             route_pointer(orca)
@@ -160,7 +161,9 @@ def play(orca, game, announces):
             wait_for("the message to close", lambda: not game.messages())
             orca.hear("the window again", r"Tic Tac Toe|Start new Game")
             continue
-        game.expect(f"X or O in row {row}, column {col}", board=board)
+        game.expect(f"X or O in row {row}, column {col}", board=board, status=status)
+        if announces:
+            orca.hear("the new status, unasked", f"^{status}$")
         # Orca is done with the click once it answers the next key; any
         # second click it made would have reached the window by then.
         leave_review(orca)
@@ -168,8 +171,6 @@ def play(orca, game, announces):
             raise Failure(f"one press on row {row}, column {col} also opened the refusal")
         game.expect(f"one move only for row {row}, column {col}", board=board)
 
-    if announces:
-        orca.hear("the win, unasked", r"^Player X won$")
     game.expect("X wins the first column", board="X OX  X O", status="Player X won")
     spoken = orca.spoken()
     if sum(REFUSAL in s for s in spoken) != refusals:

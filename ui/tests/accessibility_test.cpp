@@ -40,12 +40,12 @@ QAccessibleInterface* Accessible(QObject* object)
 
 QString Name(QObject* object) { return Accessible(object)->text(QAccessible::Name); }
 
-// The press action as an assistive tool sends it, whether or not the
-// control offers it at the moment.
-void SendPress(QObject* object)
+// An action as an assistive tool sends it, the press unless named, whether
+// or not the control offers it at the moment.
+void SendPress(QObject* object, const QString& action = QAccessibleActionInterface::pressAction())
 {
     if (QAccessibleActionInterface* actions = Accessible(object)->actionInterface()) {
-        actions->doAction(QAccessibleActionInterface::pressAction());
+        actions->doAction(action);
     }
 }
 
@@ -424,7 +424,7 @@ private slots:
             actionsWhileOpen = Actions(control);
             // Asked anyway, as a tool holding a stale action list might.
             SendPress(control);
-            Accessible(control)->actionInterface()->doAction("Click");
+            SendPress(control, "Click");
             // Longer than a button's animated click takes to fire.
             QTest::qWait(250);
         });
