@@ -204,8 +204,8 @@ def scenario_blocked(game):
     if len(game.messages()) != 1:
         raise Failure(f"{len(game.messages())} messages open after the presses behind it")
     for name, names in offered.items():
-        if "Press" in names:
-            raise Failure(f"{name} offered Press while the message was open: {names}")
+        if "Press" in names or "Click" in names:
+            raise Failure(f"{name} offered a press while the message was open: {names}")
     dismiss(game, message)
     time.sleep(0.3)
     after = {k: v for k, v in game.state().items() if k != "pressable"}
