@@ -104,7 +104,7 @@ def go_to_cell(orca, row, col):
     orca.key("KP_Subtract")
     orca.hear("flat review", r"^Entering flat review")
     orca.key("Insert+KP_Home")
-    orca.hear("the top of the window", r"^Player .('s Turn| won)$")
+    orca.hear("the top of the window", r"^Player .('s Turn| won)\b")
     line = None
     for _ in range(8):
         orca.key("KP_Page_Up")
@@ -180,7 +180,7 @@ def play(orca, game, announces):
     orca.key("KP_Subtract")
     orca.hear("flat review", r"^Entering flat review")
     orca.key("Insert+KP_Home")
-    orca.hear("the top of the window", r"^Player X won$")
+    orca.hear("the top of the window", r"^Player X won\b")
     lines = []
     for _ in range(8):
         orca.key("KP_Page_Up")
