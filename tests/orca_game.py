@@ -151,9 +151,9 @@ def play(orca, game, announces):
             route_pointer(orca)
         orca.key("KP_Divide")
         if board is None:
-            said = orca.hear("the refusal", REFUSAL)
-            if "alert" not in said.lower():
-                raise Failure(f"the refusal was not spoken as an alert: {said!r}")
+            orca.hear("the refusal", REFUSAL)
+            if not any("alert" in s.lower() for s in orca.spoken(orca.seen)):
+                raise Failure(f"the refusal was not spoken as an alert: {orca.spoken(orca.seen)}")
             refusals += 1
             # The message's OK has the focus; once it is gone, Orca is back
             # in the window.
