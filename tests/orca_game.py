@@ -49,7 +49,8 @@ class Orca:
         # Orca 43 clicks a flat review item by moving the pointer there and
         # judges the click failed, clicking again, when the pointer seems not
         # to have moved; a pointer already there passes that check.
-        self.routes_first = int(version.split(".")[0]) < 44
+        # ("43.1", or "Orca version 48.1").
+        self.routes_first = int(re.search(r"(\d+)\.", version).group(1)) < 44
 
     def lines(self):
         with open(self.path, encoding="utf-8", errors="replace") as log:

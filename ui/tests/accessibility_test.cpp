@@ -340,8 +340,11 @@ private slots:
         QCOMPARE(heard([this] { press("r1c1"); }), QStringList{"polite: Player O's Turn"});
         QCOMPARE(heard([this] { press("r1c1"); }), QStringList{});
         QCOMPARE(messages.count(), 1);
-        for (const QString& move : QStringList{"r2c1", "r1c2", "r2c2"}) {
-            press(move);
+        for (const auto& [move, turn] : {std::pair{"r2c1", "Player X's Turn"},
+                                         std::pair{"r1c2", "Player O's Turn"},
+                                         std::pair{"r2c2", "Player X's Turn"}}) {
+            QCOMPARE(heard([&, m = QString(move)] { press(m); }),
+                     QStringList{QString("polite: ") + turn});
         }
         QCOMPARE(heard([this] { press("r1c3"); }), QStringList{"assertive: Player X won"});
         QCOMPARE(heard([this] { press("r3c3"); }), QStringList{});
