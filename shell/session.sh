@@ -7,6 +7,10 @@
 #   session_x [WIDTHxHEIGHT]     Xvfb (1024x768 unless given) and openbox
 #   session_wayland              Weston, headless, no X server at all
 #   session_atspi                session bus and accessibility bus
+#   session_orca LOG             the Orca screen reader on them (after
+#                                session_atspi), speaking through
+#                                speech-dispatcher to no sound device; what it
+#                                would say goes to LOG, line by line
 #   session_start CMD [ARG...]   starts the program; SESSION_APP_PID
 #   session_wait_exit SECONDS    SESSION_APP_STATUS once it has ended
 #   session_wait_for CMD SECONDS until the command line CMD succeeds
@@ -23,6 +27,13 @@
 SESSION_PIDS=""
 
 session_cleanup() {
+    # Only one Orca may run per user, so the next session's must find this
+    # one gone. It has nothing to save, and on SIGTERM it would first try to
+    # say goodbye through servers that are going too.
+    if [ -n "${SESSION_ORCA_PID:-}" ]; then
+        kill -KILL "$SESSION_ORCA_PID" 2>/dev/null || true
+        timeout 10 tail --pid="$SESSION_ORCA_PID" -f /dev/null || true
+    fi
     for pid in ${SESSION_APP_PID:-} $SESSION_PIDS; do
         kill "$pid" 2>/dev/null || true
     done
@@ -109,6 +120,43 @@ session_atspi() {
     # Stands in for the screen reader's switch: Qt's bridge turns on when the
     # bus says a reader is running, or always with this.
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+session_orca() {
+    local log=$1
+    # Orca keeps its settings in a throwaway home: the desktop layout with
+    # Insert as its key, no braille; its customisations make the debug log
+    # line buffered, so it can be read while Orca runs.
+    export HOME="$SESSION_TMP/home"
+    mkdir -p "$HOME" "$XDG_DATA_HOME/orca" "$SESSION_TMP/speechd"
+    cat >"$XDG_DATA_HOME/orca/user-settings.conf" <<'EOF'
+{"general": {"keyboardLayout": 1, "orcaModifierKeys": ["Insert", "KP_Insert"],
+             "enableBraille": false, "firstStart": false},
+ "profiles": {"default": {"profile": ["Default", "default"]}},
+ "pronunciations": {}, "keybindings": {}}
+EOF
+    cat >"$XDG_DATA_HOME/orca/orca-customizations.py" <<'EOF'
+import orca.debug
+orca.debug.debugFile.reconfigure(line_buffering=True)
+EOF
+    # Speech through espeak-ng to ALSA's null device, from a server of the
+    # session's own that it stops, rather than one Orca would spawn and leave.
+    cat >"$SESSION_TMP/speechd/speechd.conf" <<'EOF'
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+AddModule "espeak-ng" "sd_espeak-ng" "/etc/speech-dispatcher/modules/espeak-ng.conf"
+DefaultModule espeak-ng
+EOF
+    session_serve speechd '[ -S "$SESSION_TMP/speechd.sock" ]' 10 \
+        speech-dispatcher --run-single --timeout 0 --communication-method unix_socket \
+        --socket-path "$SESSION_TMP/speechd.sock" --config-dir "$SESSION_TMP/speechd" \
+        --log-dir "$SESSION_TMP"
+    export SPEECHD_ADDRESS="unix_socket:$SESSION_TMP/speechd.sock"
+    # Ready once its event loop has handled its own arrival on the bus; an
+    # application that comes sooner may go unseen.
+    session_serve orca "grep -qsE 'ORCA: Starting (registry|Atspi main event loop)' '$log'" 30 \
+        orca --debug --debug-file "$log"
+    SESSION_ORCA_PID=${SESSION_PIDS##* }
 }
 
 session_start() {

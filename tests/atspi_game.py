@@ -72,10 +72,10 @@ def actions(acc):
         return []
 
 
-def wait_for(what, probe, seen=None):
+def wait_for(what, probe, seen=None, seconds=WAIT_S):
     """Waits for probe() to give something true; on timeout says what it
     waited for and, where seen is given, what there was instead."""
-    deadline = time.monotonic() + WAIT_S
+    deadline = time.monotonic() + seconds
     while True:
         value = probe()
         if value:
@@ -118,7 +118,7 @@ class Game:
                 self.buttons[name] = c
             elif role == Atspi.Role.LABEL and c.get_description() in SUM_DESCRIPTIONS:
                 self.sums[SUM_DESCRIPTIONS.index(c.get_description())] = c
-            elif role == Atspi.Role.LABEL:
+            elif role == Atspi.Role.STATUS_BAR:
                 self.status = c
         if len(self.cells) != 9 or None in self.sums or self.status is None \
                 or set(self.buttons) != {TEXTS["new_game"], TEXTS["close"]}:
@@ -136,7 +136,8 @@ class Game:
 
     def state(self):
         return {"board": self.board(), "status": self.status.get_name(),
-                "sums": [s.get_name() for s in self.sums],
+                # Named "Row 1: 4", by the line and the sum shown.
+                "sums": [s.get_name().rsplit(": ", 1)[-1] for s in self.sums],
                 "pressable": sum("Press" in actions(c) for c in self.cells.values())}
 
     def windows(self):
@@ -250,8 +251,8 @@ def scenario_blocked(game):
     if len(game.messages()) != 1:
         raise Failure(f"{len(game.messages())} messages {MESSAGE!r} open after the presses behind it")
     for name, names in offered.items():
-        if "Press" in names:
-            raise Failure(f"{name} offered Press while the message was open: {names}")
+        if "Press" in names or "Click" in names:
+            raise Failure(f"{name} offered a press while the message was open: {names}")
     dismiss(game, message)
     time.sleep(0.3)
     after = {k: v for k, v in game.state().items() if k != "pressable"}

@@ -93,9 +93,29 @@ void TLabelAccessible::press()
     QMetaObject::invokeMethod(label(), &TLabel::click, Qt::QueuedConnection);
 }
 
+QString TLabelAccessible::clickAction() { return QStringLiteral("Click"); }
+
+QStringList TLabelAccessible::actionNames() const
+{
+    QStringList names = PressableAccessible::actionNames();
+    const qsizetype pressAt = names.indexOf(pressAction());
+    if (pressAt >= 0) {
+        names.insert(pressAt + 1, clickAction());
+    }
+    return names;
+}
+
+void TLabelAccessible::doAction(const QString& actionName)
+{
+    PressableAccessible::doAction(actionName == clickAction() ? pressAction() : actionName);
+}
+
 QAccessible::Role TLabelAccessible::role() const
 {
-    return label()->isCell() ? QAccessible::Button : QAccessible::StaticText;
+    if (label()->isCell()) {
+        return QAccessible::Button;
+    }
+    return label()->isStatusLine() ? QAccessible::StatusBar : QAccessible::StaticText;
 }
 
 QAccessible::State TLabelAccessible::state() const
@@ -112,7 +132,8 @@ QString TLabelAccessible::text(QAccessible::Text t) const
     }
     QString shown = label()->text();
     if (!label()->isCell()) {
-        return shown;
+        const QString what = label()->accessibleDescription();
+        return what.isEmpty() ? shown : QStringLiteral("%1: %2").arg(what, shown);
     }
     const QString mark = shown.trimmed().isEmpty() ? QStringLiteral("empty") : shown;
     return QStringLiteral("Row %1, column %2: %3")

@@ -35,8 +35,12 @@ private:
 };
 
 // A board cell is a button named "Row 1, column 3: X" ("empty" for a free
-// cell) whose press action clicks it; any other TLabel is a read-only
-// static text named by its text, as Qt presents a QLabel.
+// cell) whose press action clicks it, also offered as a click action for
+// screen readers that look for one by that name before they fall back to a
+// synthesised mouse click. A status line reads as a status bar named by its
+// text. Any other TLabel is a read-only static text named by its text, as Qt
+// presents a QLabel; one with a description, which says what it shows, is
+// named by both ("Row 1: 4"), since flat review reads names alone.
 //
 // Whether a label is a cell is read on every call, never fixed when the
 // interface is made: with a screen reader running, Qt asks for the interface
@@ -48,6 +52,11 @@ public:
     [[nodiscard]] QAccessible::Role role() const override;
     [[nodiscard]] QAccessible::State state() const override;
     [[nodiscard]] QString text(QAccessible::Text t) const override;
+    [[nodiscard]] QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+
+    // The name of the click action, as screen readers look for it.
+    static QString clickAction();
 
 protected:
     [[nodiscard]] bool takesPress() const override;

@@ -1,7 +1,11 @@
 #include "TLabel.h"
 
 #include <QAccessible>
+#include <QMetaObject>
 #include <QMouseEvent>
+#include <QtGlobal>
+
+#include <utility>
 
 TLabel::TLabel(QWidget* parent)
     : QLabel(parent)
@@ -47,6 +51,33 @@ void TLabel::setCaption(const QString& text)
     if (autoSize_) {
         adjustSize();
     }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Once per handler: a screen reader drops a second announcement that
+    // follows the first too closely, and would speak a text already replaced.
+    if (isStatusLine() && !announcementDue_) {
+        announcementDue_ = true;
+        QMetaObject::invokeMethod(this, &TLabel::announceCaption, Qt::QueuedConnection);
+    }
+#endif
+}
+
+void TLabel::setStatusLine(UrgencyOf urgency)
+{
+    urgency_ = std::move(urgency);
+}
+
+void TLabel::announceCaption()
+{
+    announcementDue_ = false;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (isStatusLine()) {
+        QAccessibleAnnouncementEvent event(this, text());
+        event.setPoliteness(urgency_(text()) == Urgency::Assertive
+                                ? QAccessible::AnnouncementPoliteness::Assertive
+                                : QAccessible::AnnouncementPoliteness::Polite);
+        QAccessible::updateAccessibility(&event);
+    }
+#endif
 }
 
 void TLabel::click()

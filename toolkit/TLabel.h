@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include <functional>
+
 class QMouseEvent;
 
 // A static text that also raises a click, once per completed left click
@@ -32,6 +34,18 @@ public:
     // Sets the text; an auto-sized label then takes the size of the new text.
     void setCaption(const QString& text);
 
+    // How urgently a screen reader should speak a status line's new text.
+    enum class Urgency { Polite, Assertive };
+    using UrgencyOf = std::function<Urgency(const QString& caption)>;
+
+    // Makes the label a status line: assistive technology sees a status
+    // bar, and, where the toolkit can announce (Qt 6.8 and later), each
+    // handler that sets captions has the last one announced once, with the
+    // urgency given for it, after the handler returns. A handler may write
+    // a text and then replace it; only what it leaves is spoken.
+    void setStatusLine(UrgencyOf urgency);
+    [[nodiscard]] bool isStatusLine() const { return static_cast<bool>(urgency_); }
+
 public slots:
     // Clicks the label as a completed left click would: nothing when disabled.
     void click();
@@ -47,9 +61,12 @@ protected:
 
 private:
     void announceNameChange();
+    void announceCaption();
 
     bool autoSize_ = false;
     bool leftPressed_ = false;
     int cellRow_ = 0;
     int cellColumn_ = 0;
+    UrgencyOf urgency_;
+    bool announcementDue_ = false;
 };

@@ -40,6 +40,12 @@ TForm1::TForm1(QWidget* parent)
     Form1 = this;
 
     whosturn->setFont(DesignFont(19, false));
+    // A screen reader speaks every new status unasked: a turn when the
+    // player is free to listen, a result at once.
+    whosturn->setStatusLine([](const QString& caption) {
+        return caption.endsWith(QLatin1String(" won")) ? TLabel::Urgency::Assertive
+                                                       : TLabel::Urgency::Polite;
+    });
     const QFont cellFont = DesignFont(64, true);
     for (TLabel* cell : Cells()) {
         cell->setFont(cellFont);

@@ -7,10 +7,13 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QtGlobal>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QtTest/QTest>
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -38,12 +41,12 @@ QAccessibleInterface* Accessible(QObject* object)
 
 QString Name(QObject* object) { return Accessible(object)->text(QAccessible::Name); }
 
-// The press action as an assistive tool sends it, whether or not the
-// control offers it at the moment.
-void SendPress(QObject* object)
+// An action as an assistive tool sends it, the press unless named, whether
+// or not the control offers it at the moment.
+void SendPress(QObject* object, const QString& action = QAccessibleActionInterface::pressAction())
 {
     if (QAccessibleActionInterface* actions = Accessible(object)->actionInterface()) {
-        actions->doAction(QAccessibleActionInterface::pressAction());
+        actions->doAction(action);
     }
 }
 
@@ -52,6 +55,10 @@ QStringList Actions(QObject* object)
     QAccessibleActionInterface* actions = Accessible(object)->actionInterface();
     return actions != nullptr ? actions->actionNames() : QStringList{};
 }
+
+// What a free or taken cell offers while it can be played: the press action
+// other tools use, and the click action screen readers look for by name.
+const QStringList CellActions{QAccessibleActionInterface::pressAction(), QString("Click")};
 
 // Name changes as an assistive tool receives them, with the name it reads
 // back from the interface at that moment.
@@ -70,6 +77,20 @@ void RecordNameChange(QAccessibleEvent* event)
     }
 }
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// Announcements as a screen reader receives them: "assertive: Player X won".
+QStringList Spoken;
+
+void RecordAnnouncement(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::Announcement) {
+        const auto* a = static_cast<QAccessibleAnnouncementEvent*>(event);
+        const bool assertive = a->politeness() == QAccessible::AnnouncementPoliteness::Assertive;
+        Spoken << QString("%1: %2").arg(assertive ? "assertive" : "polite", a->message());
+    }
+}
+#endif
+
 } // namespace
 
 class AccessibilityTest : public QObject, private WindowFixture {
@@ -78,11 +99,12 @@ class AccessibilityTest : public QObject, private WindowFixture {
 private:
     // The press action as an assistive tool sends it, then the event loop
     // turn in which the press takes effect.
-    void press(const QString& cellName)
+    void press(const QString& cellName,
+               const QString& action = QAccessibleActionInterface::pressAction())
     {
         QAccessibleActionInterface* actions = Accessible(label(cellName))->actionInterface();
         QVERIFY(actions != nullptr);
-        actions->doAction(QAccessibleActionInterface::pressAction());
+        actions->doAction(action);
         QCoreApplication::processEvents();
     }
 
@@ -144,11 +166,10 @@ private slots:
         QCOMPARE(Name(label("r3c3")), QString("Corner"));
     }
 
-    void statusAndSumsReadAsTheirText_data()
+    void sumsReadAsTheirLineAndText_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("description");
-        QTest::newRow("whosturn") << "whosturn" << "";
+        QTest::addColumn<QString>("line");
         QTest::newRow("row1") << "row1" << "Row 1";
         QTest::newRow("row2") << "row2" << "Row 2";
         QTest::newRow("row3") << "row3" << "Row 3";
@@ -159,14 +180,16 @@ private slots:
         QTest::newRow("bltrd") << "bltrd" << "Diagonal from bottom left";
     }
 
-    void statusAndSumsReadAsTheirText()
+    // Flat review reads names alone, so a sum's name says its line; what
+    // the label shows stays the bare number.
+    void sumsReadAsTheirLineAndText()
     {
         QFETCH(const QString, name);
-        QFETCH(const QString, description);
+        QFETCH(const QString, line);
         TLabel* l = label(name);
         QAccessibleInterface* iface = Accessible(l);
 
-        // Presented as Qt presents a plain QLabel with the same text.
+        // Otherwise presented as Qt presents a plain QLabel with the same text.
         QLabel plain(l->text(), form());
         QAccessibleInterface* reference = Accessible(&plain);
         QCOMPARE(iface->role(), QAccessible::StaticText);
@@ -175,13 +198,31 @@ private slots:
         QCOMPARE(Actions(l), Actions(&plain));
         QVERIFY(Actions(l).isEmpty());
 
-        QCOMPARE(iface->text(QAccessible::Name), l->text());
-        QCOMPARE(iface->text(QAccessible::Description), description);
+        const QString design = l->text();
+        QCOMPARE(iface->text(QAccessible::Name), line + ": " + design);
+        QCOMPARE(iface->text(QAccessible::Description), line);
         newGame();
         clickAt(label("r1c1"));
-        QVERIFY(l->text() != plain.text());
-        QCOMPARE(iface->text(QAccessible::Name), l->text());
-        QCOMPARE(iface->text(QAccessible::Description), description);
+        QVERIFY(l->text() != design);
+        QVERIFY(QRegularExpression("^-?[0-9]+$").match(l->text()).hasMatch());
+        QCOMPARE(iface->text(QAccessible::Name), line + ": " + l->text());
+        QCOMPARE(iface->text(QAccessible::Description), line);
+    }
+
+    // What a screen reader's status-bar command reads: the status text.
+    void statusLineReadsAsAStatusBar()
+    {
+        QAccessibleInterface* iface = Accessible(label("whosturn"));
+        QCOMPARE(iface->role(), QAccessible::StatusBar);
+        QVERIFY(iface->state().readOnly);
+        QVERIFY(Actions(label("whosturn")).isEmpty());
+        QCOMPARE(iface->text(QAccessible::Name), QString("whosturn"));
+        newGame();
+        QCOMPARE(iface->text(QAccessible::Name), QString("Player X's Turn"));
+        for (const QString& move : QStringList{"r1c1", "r2c1", "r1c2", "r2c2", "r1c3"}) {
+            clickAt(label(move));
+        }
+        QCOMPARE(iface->text(QAccessible::Name), QString("Player X won"));
     }
 
     void pressActionPlaysLikeAClick()
@@ -213,8 +254,7 @@ private slots:
         for (qsizetype i = 0; i < moves.size(); ++i) {
             const QString& m = moves.at(i);
             const bool locked = i + 1 == moves.size();
-            QCOMPARE(Actions(label(m)),
-                     locked ? QStringList{} : QStringList{QAccessibleActionInterface::pressAction()});
+            QCOMPARE(Actions(label(m)), locked ? QStringList{} : CellActions);
             if (locked) {
                 // Asked anyway, as a tool holding a stale action list might.
                 Accessible(label(m))->actionInterface()->doAction(
@@ -241,7 +281,7 @@ private slots:
 
         ModalCloser messages;
         QAccessibleActionInterface* actions = Accessible(label("r2c2"))->actionInterface();
-        QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        QCOMPARE(actions->actionNames(), CellActions);
         actions->doAction(QAccessibleActionInterface::pressAction());
         // The tool's request returns before the message runs its own loop.
         QCOMPARE(messages.count(), 0);
@@ -259,6 +299,67 @@ private slots:
         // Still O to move.
         press("r1c1");
         QCOMPARE(label("r1c1")->text(), QString("O"));
+    }
+
+    // A screen reader that clicks by name makes one move of one click, and
+    // on a taken cell brings one refusal.
+    void clickActionPlaysOnce()
+    {
+        const ModalCloser messages;
+        newGame();
+        press("r2c2", "Click");
+        QCOMPARE(board(), QString("    X    "));
+        QCOMPARE(status(), QString("Player O's Turn"));
+        press("r2c2", "Click");
+        QVERIFY(QTest::qWaitFor([&messages] { return messages.count() == 1; }));
+        // Nothing more comes of either click.
+        QTest::qWait(100);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.seen().first().text, QString("You can't move here"));
+        QCOMPARE(board(), QString("    X    "));
+        QCOMPARE(status(), QString("Player O's Turn"));
+    }
+
+    // Needs the accessibility bridge, as nameChangesAreAnnounced does. Each
+    // action that writes the status has it announced once, as it stands at
+    // the end: a winning move writes the turn and then the win.
+    void statusIsAnnouncedOncePerAction()
+    {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            QSKIP("the offscreen platform has no accessibility bridge");
+        }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QVERIFY(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+        QAccessible::installUpdateHandler(&RecordAnnouncement);
+        const auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+        const ModalCloser messages;
+        // One action, then what was announced once the event loop is idle.
+        const auto heard = [](const std::function<void()>& action) {
+            Spoken.clear();
+            action();
+            QTest::qWait(50);
+            return Spoken;
+        };
+        QCOMPARE(heard([this] { newGame(); }), QStringList{"polite: Player X's Turn"});
+        QCOMPARE(heard([this] { press("r1c1"); }), QStringList{"polite: Player O's Turn"});
+        QCOMPARE(heard([this] { press("r1c1"); }), QStringList{});
+        QCOMPARE(messages.count(), 1);
+        for (const auto& [move, turn] : {std::pair{"r2c1", "Player X's Turn"},
+                                         std::pair{"r1c2", "Player O's Turn"},
+                                         std::pair{"r2c2", "Player X's Turn"}}) {
+            QCOMPARE(heard([&, m = QString(move)] { press(m); }),
+                     QStringList{QString("polite: ") + turn});
+        }
+        QCOMPARE(heard([this] { press("r1c3"); }), QStringList{"assertive: Player X won"});
+        QCOMPARE(heard([this] { press("r3c3"); }), QStringList{});
+        QCOMPARE(heard([this] { newGame(); }), QStringList{"polite: Player X's Turn"});
+        QCOMPARE(status(), QString("Player X's Turn"));
+#else
+        // No announcements before Qt 6.8: the status bar is what a screen
+        // reader's command reads, and it must still follow the game.
+        newGame();
+        QCOMPARE(Accessible(label("whosturn"))->text(QAccessible::Name), QString("Player X's Turn"));
+#endif
     }
 
     void buttonsReadAndActAsQtButtons_data()
@@ -332,6 +433,7 @@ private slots:
             actionsWhileOpen = Actions(control);
             // Asked anyway, as a tool holding a stale action list might.
             SendPress(control);
+            SendPress(control, "Click");
             // Longer than a button's animated click takes to fire.
             QTest::qWait(250);
         });
@@ -345,7 +447,8 @@ private slots:
 
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.seen().first().text, FormLayout::RefusalText);
-        QVERIFY2(!actionsWhileOpen.contains(QAccessibleActionInterface::pressAction()),
+        QVERIFY2(!actionsWhileOpen.contains(QAccessibleActionInterface::pressAction())
+                     && !actionsWhileOpen.contains("Click"),
                  qPrintable(actionsWhileOpen.join(", ")));
         QCOMPARE(snapshot(), before);
         QVERIFY(form()->isVisible());
@@ -433,8 +536,10 @@ private slots:
         }
         QCOMPARE(namesAnnouncedFor(label("whosturn")), QStringList{"Player O's Turn"});
         const QStringList sums = ModelSums({"r2c2"});
+        // Each sum is named by its line, then the sum shown ("Row 2: 4").
         for (int i = 0; i < SumNames.size(); ++i) {
-            QCOMPARE(namesAnnouncedFor(label(SumNames.at(i))), QStringList{sums.at(i)});
+            TLabel* sum = label(SumNames.at(i));
+            QCOMPARE(namesAnnouncedFor(sum), QStringList{sum->accessibleDescription() + ": " + sums.at(i)});
         }
 
         Announcements.clear();

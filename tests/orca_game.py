@@ -1,0 +1,212 @@
+#!/usr/bin/python3
+"""Plays a whole game with the real Orca screen reader, by Orca's own keys, as
+a blind player would: Space on the focused "Start new Game", and each cell
+found in flat review and clicked there with KP_Divide. Reads what Orca would
+have said from its debug log and the board from the accessibility bus, and
+fails (status 1) at the first step that differs:
+
+- every press on a free cell makes one move, and the one press on a taken
+  cell one refusal, spoken as an alert;
+- the status line reads through Orca's status-bar command (Insert+KP_Enter
+  twice), and flat review names each sum's line;
+- where the toolkit announces (ANNOUNCES=1), the new status is spoken
+  unasked after "Start new Game" and after every move, the win included.
+
+Usage: orca_game.py LOG ANNOUNCES
+"""
+
+import re
+import subprocess
+import sys
+import time
+
+from atspi_game import Failure, Game, wait_for
+
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*[\[{]")
+# Orca can take seconds over one command: its synthesised click waits on the
+# accessibility registry.
+WAIT_S = 20.0
+# How long Orca's log must stand still for Orca to count as idle.
+QUIET_S = 0.2
+# X takes the first column; O's first answer is on X's mark and is refused.
+# Only the first and last columns are played: flat review reaches them from
+# a line's start and end, where the middle would take arrow keys, which the
+# toolkit can hand to the window when Orca is slow to claim them.
+MOVES = [((1, 1), "X        ", "Player O's Turn"), ((1, 1), None, None),
+         ((1, 3), "X O      ", "Player X's Turn"), ((2, 1), "X OX     ", "Player O's Turn"),
+         ((3, 3), "X OX    O", "Player X's Turn"), ((3, 1), "X OX  X O", "Player X won")]
+REFUSAL = "You can't move here"
+
+
+class Orca:
+    """Orca's debug log, read as it grows, and the keys it listens to."""
+
+    def __init__(self, path):
+        self.path = path
+        self.seen = 0
+        version = subprocess.run(["orca", "--version"], check=True, capture_output=True,
+                                 text=True).stdout
+        # Orca 43 clicks a flat review item by moving the pointer there and
+        # judges the click failed, clicking again, when the pointer seems not
+        # to have moved; a pointer already there passes that check.
+        # ("43.1", or "Orca version 48.1").
+        self.routes_first = int(re.search(r"(\d+)\.", version).group(1)) < 44
+
+    def lines(self):
+        with open(self.path, encoding="utf-8", errors="replace") as log:
+            return log.read().splitlines()
+
+    def spoken(self, since=0):
+        found = []
+        for line in self.lines()[since:]:
+            m = SPOKEN.search(line)
+            if m:
+                found.append(m.group(1).strip())
+        return found
+
+    def settle(self):
+        """Waits for Orca to be idle: its log stops growing for a moment."""
+        deadline = time.monotonic() + WAIT_S
+        count, since = len(self.lines()), time.monotonic()
+        while time.monotonic() - since < QUIET_S:
+            if time.monotonic() > deadline:
+                raise Failure("Orca never fell quiet")
+            time.sleep(0.02)
+            now = len(self.lines())
+            if now != count:
+                count, since = now, time.monotonic()
+
+    def key(self, *keys):
+        """Sends the keys once Orca is idle. The toolkit hands a key to the
+        window itself when the screen reader is slow to claim it, so a key
+        sent while Orca is busy could reach the game instead."""
+        self.settle()
+        self.seen = len(self.lines())
+        subprocess.run(["xdotool", "key", *keys], check=True)
+
+    def hear(self, what, pattern):
+        """Waits for speech since the last keys that matches pattern."""
+        regex = re.compile(pattern)
+        try:
+            said = wait_for(what, lambda: next(
+                (s for s in self.spoken(self.seen) if regex.search(s)), None), seconds=WAIT_S)
+        except Failure:
+            raise Failure(f"{what}: Orca said {self.spoken(self.seen)}") from None
+        print(f"ok: {what}: {said!r}")
+        return said
+
+    def logged(self, pattern):
+        regex = re.compile(pattern)
+        return [line for line in self.lines()[self.seen:] if regex.search(line)]
+
+
+def go_to_cell(orca, row, col):
+    """Flat review, freshly taken, on the given cell."""
+    orca.key("KP_Subtract")
+    orca.hear("flat review", r"^Entering flat review")
+    orca.key("Insert+KP_Home")
+    orca.hear("the top of the window", r"^Player .('s Turn| won)\b")
+    line = None
+    for _ in range(8):
+        orca.key("KP_Page_Up")
+        line = orca.hear("the next line", r".")
+        if line.startswith(f"Row {row}, column 1: "):
+            break
+    else:
+        raise Failure(f"no line of flat review holds row {row}; the last read {line!r}")
+    if col == 3:
+        orca.key("Insert+KP_End")
+        orca.hear("the end of the line", r".")
+    orca.key("Insert+KP_Begin")
+    orca.hear(f"row {row}, column {col} under review", rf"^Row {row}, column {col}: ")
+
+
+def route_pointer(orca):
+    """Puts the pointer on the flat review item (Insert+KP_Divide)."""
+    orca.key("Insert+KP_Divide")
+    wait_for("Orca to route the pointer",
+             lambda: len(orca.logged(r"EVENT SYNTHESIZER: Mouse coordinates")) >= 2, seconds=WAIT_S)
+    # Ready once Orca answers the next key.
+    orca.key("KP_Begin")
+    orca.hear("the current item", r".")
+
+
+def leave_review(orca):
+    orca.key("KP_Subtract")
+    orca.hear("flat review left", r"^Leaving flat review")
+
+
+def play(orca, game, announces):
+    orca.hear("the window with the focus on its first button", r"Start new Game")
+    orca.key("space")
+    game.expect("a new game", board=" " * 9, status="Player X's Turn")
+    if announces:
+        orca.hear("the turn, unasked", r"^Player X's Turn$")
+    orca.key("Insert+KP_Enter", "Insert+KP_Enter")
+    orca.hear("the status bar", r"^Player X's Turn status ?bar")
+
+    refusals = 0
+    for (row, col), board, status in MOVES:
+        go_to_cell(orca, row, col)
+        if orca.routes_first:
+            route_pointer(orca)
+        orca.key("KP_Divide")
+        if board is None:
+            orca.hear("the refusal", REFUSAL)
+            if not any("alert" in s.lower() for s in orca.spoken(orca.seen)):
+                raise Failure(f"the refusal was not spoken as an alert: {orca.spoken(orca.seen)}")
+            refusals += 1
+            # The message's OK has the focus; once it is gone, Orca is back
+            # in the window.
+            orca.key("space")
+            wait_for("the message to close", lambda: not game.messages())
+            orca.hear("the window again", r"Tic Tac Toe|Start new Game")
+            continue
+        game.expect(f"X or O in row {row}, column {col}", board=board, status=status)
+        if announces:
+            orca.hear("the new status, unasked", f"^{status}$")
+        # Orca is done with the click once it answers the next key; any
+        # second click it made would have reached the window by then.
+        leave_review(orca)
+        if game.messages():
+            raise Failure(f"one press on row {row}, column {col} also opened the refusal")
+        game.expect(f"one move only for row {row}, column {col}", board=board)
+
+    game.expect("X wins the first column", board="X OX  X O", status="Player X won")
+    spoken = orca.spoken()
+    if sum(REFUSAL in s for s in spoken) != refusals:
+        raise Failure(f"{sum(REFUSAL in s for s in spoken)} refusals spoken, expected {refusals}")
+
+    # Flat review reads each sum with its line.
+    orca.key("KP_Subtract")
+    orca.hear("flat review", r"^Entering flat review")
+    orca.key("Insert+KP_Home")
+    orca.hear("the top of the window", r"^Player X won\b")
+    lines = []
+    for _ in range(8):
+        orca.key("KP_Page_Up")
+        lines.append(orca.hear("the next line", r"."))
+    review = " ".join(lines)
+    for line, total in [("Column 1", "12"), ("Column 3", "-6"), ("Row 2", "4"),
+                        ("Diagonal from top left", "1")]:
+        if f"{line}: {total}" not in review:
+            raise Failure(f"flat review does not read {line}: {total}; it read {lines}")
+    print("ok: flat review reads the sums by their lines")
+    leave_review(orca)
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    orca = Orca(sys.argv[1])
+    try:
+        play(orca, Game(), sys.argv[2] == "1")
+    except Failure as failure:
+        print(f"orca_game: {failure}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
