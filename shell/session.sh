@@ -5,9 +5,12 @@
 #
 #   session_init                 scratch directory SESSION_TMP and the exit trap
 #   session_x [WIDTHxHEIGHT]     Xvfb (1024x768 unless given) and openbox
+#   session_xvfb [WIDTHxHEIGHT]  Xvfb alone, for another window manager
+#   session_wait_manager         until a window manager has taken the screen
 #   session_wayland              Weston, headless, no X server at all
 #   session_atspi                session bus and accessibility bus
-#   session_start CMD [ARG...]   starts the program; SESSION_APP_PID
+#   session_start CMD [ARG...]   starts the program; SESSION_APP_PID, exported
+#                                so that atspi_game.py finds its application
 #   session_wait_exit SECONDS    SESSION_APP_STATUS once it has ended
 #   session_wait_for CMD SECONDS until the command line CMD succeeds
 # and the game's X window:
@@ -15,6 +18,9 @@
 #   session_client_geometry WIN  sets X, Y, WIDTH and HEIGHT of its client area
 #   session_outer_geometry WIN   prints "left top width height" of its frame
 #   session_designed_frame WIN   the frame, once it is TICTACTOE_DESIGN_FRAME
+#   session_capture WIN FILE     its client area's pixels (XWD), once settled
+#   session_wait_message WIN     prints the id of the program's other shown
+#                                window (the refusal message) once there is one
 #   session_click WIN NAME...    clicks the named points (SESSION_POINTS)
 
 SESSION_PIDS=""
@@ -56,7 +62,7 @@ session_serve() {
         || { echo "$name did not start" >&2; cat "$SESSION_TMP/$name.log" >&2; exit 1; }
 }
 
-session_x() {
+session_xvfb() {
     # -noreset: by default the server starts afresh whenever its last client
     # leaves, and drops a client that connects meanwhile; the manager's first
     # connection can land just after a waiting xprop's has closed.
@@ -66,11 +72,17 @@ session_x() {
     export DISPLAY
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
+}
 
-    # On a busy machine the manager can take seconds to come up; a window
-    # mapped before it has no frame.
-    session_serve openbox "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" 20 \
-        openbox --sm-disable
+# On a busy machine the manager can take seconds to come up; a window mapped
+# before it has no frame.
+session_wait_manager() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+session_x() {
+    session_xvfb "$@"
+    session_serve openbox session_wait_manager 20 openbox --sm-disable
 }
 
 session_wayland() {
@@ -109,7 +121,7 @@ session_atspi() {
 
 session_start() {
     "$@" >"$SESSION_TMP/app.log" 2>&1 &
-    SESSION_APP_PID=$!
+    export SESSION_APP_PID=$!
 }
 
 # Waits up to $1 seconds for the program to end, then sets SESSION_APP_STATUS
@@ -179,6 +191,39 @@ session_designed_frame() {
         sleep 0.05
     done
     echo "$geometry"
+}
+
+# Gives up after 10 seconds.
+session_wait_message() {
+    local id
+    for _ in $(seq 200); do
+        id=$(xdotool search --onlyvisible --pid "$SESSION_APP_PID" 2>/dev/null | grep -vx "$1" | head -n 1) || true
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# Writes the window's pixels to FILE (XWD) once two captures a moment apart
+# agree. Of the window itself, not the root: on Xvfb a capture of the root
+# can show an overlapping window unpainted.
+session_capture() {
+    local previous= i
+    for i in $(seq 20); do
+        xwd -silent -id "$1" -out "$2.$i"
+        if [ -n "$previous" ] && cmp -s "$previous" "$2.$i"; then
+            mv "$2.$i" "$2"
+            rm -f "$2".*
+            return 0
+        fi
+        previous=$2.$i
+        sleep 0.1
+    done
+    echo "the window did not settle" >&2
+    return 1
 }
 
 # Where the scripts click, in the client area: the middle of each control.

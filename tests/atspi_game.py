@@ -20,6 +20,7 @@ Usage: atspi_game.py SCENARIO
   close       presses "Close".
 """
 
+import os
 import sys
 import time
 import warnings
@@ -78,13 +79,20 @@ class Game:
     def __init__(self):
         desktop = Atspi.get_desktop(0)
 
-        def find_app():
-            for app in children(desktop):
-                if app.get_name() == APP_NAME:
-                    return app
-            return None
+        # The game's own application: a platform theme can register one more
+        # of the same name from the same process (GTK's, toolkit "gtk", empty).
+        pid = int(os.environ.get("SESSION_APP_PID") or 0)
 
-        self.app = wait_for(f"the application {APP_NAME!r} on the bus", find_app)
+        def is_game(app):
+            try:
+                return app.get_name() == APP_NAME and app.get_toolkit_name() == "Qt" \
+                    and (not pid or app.get_process_id() == pid)
+            except gi.repository.GLib.Error:
+                return False
+
+        self.app = wait_for(f"the application {APP_NAME!r} of toolkit Qt"
+                            + (f", process {pid}," if pid else "") + " on the bus",
+                            lambda: next((a for a in children(desktop) if is_game(a)), None))
         self.window = wait_for(f"the window {WINDOW_TITLE!r}", lambda: next(
             (w for w in children(self.app) if w.get_name() == WINDOW_TITLE), None))
         controls = children(self.window)
