@@ -41,10 +41,11 @@ session_desktop() {
         # Debian's kwin_wayland carries the file capability cap_sys_resource
         # (for real-time scheduling), and a container that cannot grant it
         # refuses to run the file at all; a copy has no capability and runs.
-        if ! kwin_wayland --help >/dev/null 2>&1; then
+        local refused
+        if ! refused=$(kwin_wayland --help 2>&1 >/dev/null); then
             kwin=$SESSION_TMP/kwin_wayland
             cp "$(command -v kwin_wayland)" "$kwin"
-            echo "kwin_wayland cannot start here ($(getcap "$(command -v kwin_wayland)" 2>/dev/null)); running a copy without the capability"
+            echo "kwin_wayland does not start here (${refused##*: }); running a copy of it, which has no file capability"
         fi
         # js: what scripts print; KWin renders into memory, offscreen.
         session_serve kwin '[ -S "$XDG_RUNTIME_DIR/wayland-test" ]' 30 \
