@@ -7,6 +7,13 @@
 #                            them): the X11 ones on a 1024x768 Xvfb, the
 #                            Wayland ones on a 1024x768 virtual output with no
 #                            X server at all
+#   session_pointer POINT... on a Wayland desktop, moves its pointer to each
+#                            screen point "X,Y" and clicks there, or only
+#                            moves there for "X,Y:move"
+#   session_wayland_click LEFT TOP NAME...
+#                            clicks so the named points (SESSION_POINTS) of
+#                            a client area whose top left corner is at
+#                            LEFT,TOP on the screen
 #   session_kwin_script JS   runs the script text JS in KWin (either
 #                            platform) and prints the lines it says with
 #                            say(LINE)
@@ -49,7 +56,8 @@ session_desktop() {
         fi
         # js: what scripts print; KWin renders into memory, offscreen.
         session_serve kwin '[ -S "$XDG_RUNTIME_DIR/wayland-test" ]' 30 \
-            env QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='js=true' KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
+            env QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='js=true' \
+            KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
             "$kwin" --virtual --width 1024 --height 768 --socket wayland-test \
             --no-lockscreen --no-global-shortcuts --no-kactivities
         export WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=wayland
@@ -60,6 +68,27 @@ session_desktop() {
         ;;
     esac
     SESSION_DESKTOP=$1
+}
+
+session_pointer() {
+    local reply
+    if [ -z "${SESSION_POINTER_PID:-}" ]; then
+        coproc SESSION_POINTER { "$TICTACTOE_SOURCE_DIR/tests/wayland_pointer.py" "${SESSION_DESKTOP%-wayland}"; }
+        SESSION_PIDS="$SESSION_PIDS $SESSION_POINTER_PID"
+    fi
+    echo "$*" >&"${SESSION_POINTER[1]}"
+    read -r reply <&"${SESSION_POINTER[0]}" && [ "$reply" = done ]
+}
+
+session_wayland_click() {
+    local left=$1 top=$2 name x y points=()
+    shift 2
+    for name in "$@"; do
+        [ -n "${SESSION_POINTS[$name]:-}" ] || { echo "session_wayland_click: no point named $name" >&2; return 1; }
+        read -r x y <<<"${SESSION_POINTS[$name]}"
+        points+=("$((left + x)),$((top + y))")
+    done
+    session_pointer "${points[@]}"
 }
 
 session_kwin_script() {

@@ -17,6 +17,9 @@ Usage: atspi_game.py SCENARIO
   release     with the message that "hold" opened still the only one open,
               and the window still as "hold" left it, presses its OK: the
               window must then be as before, and answer again.
+  won         checks, pressing nothing, that the window shows the game "win"
+              plays, won: "Player X won" and the board locked.
+  size        prints the width and height of the window's client area.
   close       presses "Close".
 """
 
@@ -189,8 +192,7 @@ def scenario_win(game):
         game.press(game.cells[cell])
         game.expect(f"a mark in row {cell[0]}, column {cell[1]}", board=board)
     game.press(game.cells[(1, 3)])
-    game.expect("X wins the top row", board="XXXOO    ", status="Player X won",
-                sums=["12", "-6", "0", "1", "1", "4", "1", "1"], pressable=0)
+    scenario_won(game)
 
 
 def scenario_blocked(game):
@@ -241,13 +243,24 @@ def scenario_release(game):
     game.expect("the window answers again", board="X       O")
 
 
+def scenario_won(game):
+    game.expect("the window shows X's win in the top row", board="XXXOO    ", status="Player X won",
+                sums=["12", "-6", "0", "1", "1", "4", "1", "1"], pressable=0)
+
+
+def scenario_size(game):
+    extents = game.window.get_extents(Atspi.CoordType.WINDOW)
+    print(extents.width, extents.height)
+
+
 def scenario_close(game):
     game.press(game.buttons["Close"])
     print("ok: pressed Close")
 
 
 SCENARIOS = {"win": scenario_win, "blocked": scenario_blocked, "hold": scenario_hold,
-             "release": scenario_release, "close": scenario_close}
+             "release": scenario_release, "won": scenario_won, "size": scenario_size,
+             "close": scenario_close}
 
 
 def main():

@@ -42,16 +42,22 @@ breeze-dark)
 *) echo "unknown theme: $theme" >&2; exit 2 ;;
 esac
 
-# The window and the message as KWin has them: "caption|x y w h|modal".
+# The window and the message as KWin has them: "caption|frame x y w h|modal|
+# client area x y".
 kwin_windows() {
     session_kwin_script '
         var list = workspace.windowList ? workspace.windowList() : workspace.clientList();
         for (var i = 0; i < list.length; i++) {
-            var w = list[i], g = w.frameGeometry;
+            var w = list[i], g = w.frameGeometry, c = w.bufferGeometry;
             if (w.pid == '"$SESSION_APP_PID"')
-                say(w.caption + "|" + g.x + " " + g.y + " " + g.width + " " + g.height + "|" + w.modal);
+                say(w.caption + "|" + g.x + " " + g.y + " " + g.width + " " + g.height + "|" + w.modal
+                    + "|" + c.x + " " + c.y);
         }'
 }
+
+# How far left of the frame's right edge the close box's middle is, in
+# KWin's Breeze title bar and in Qt's own.
+CLOSE_BOX_RIGHT=16
 
 # The frame's offset of its centre from the 1024x768 screen's, within 3 px.
 centred() {
@@ -111,12 +117,50 @@ case $desktop in
 *-wayland)
     # The protocol log shows what the program asks of the compositor.
     session_start env WAYLAND_DEBUG=client "$program"
-    "$here/atspi_game.py" hold
     log=$SESSION_TMP/app.log
+    read -r client_width client_height <<<"$("$here/atspi_game.py" size)" || fail "no window appeared"
     main=$(grep -o 'xdg_toplevel@[0-9]*\.set_title("Tic Tac Toe")' "$log" | head -n 1 | sed 's/\..*//')
     [ -n "$main" ] || fail "no toplevel titled Tic Tac Toe"
+    xdg_surface=$(grep -o "xdg_surface@[0-9]*\.get_toplevel(new id $main)" "$log" | head -n 1 | sed 's/\..*//')
+    surface=$(grep -o "get_xdg_surface(new id $xdg_surface, wl_surface@[0-9]*)" "$log" | sed 's/.*, //; s/)//')
+    read -r _ _ want_width want_height <<<"$TICTACTOE_DESIGN_FRAME"
+    if [ "$desktop" = kwin-wayland ]; then
+        game=$(kwin_windows | grep '^Tic Tac Toe|') || fail "KWin's script did not answer"
+        read -r outer_left outer_top outer_width outer_height <<<"$(echo "$game" | cut -d'|' -f2)"
+        read -r left top <<<"$(echo "$game" | cut -d'|' -f4)"
+        say "outer frame $outer_left $outer_top $outer_width $outer_height as KWin draws it," \
+            "around the client $client_width x $client_height"
+        [ "$client_width $client_height" = "$want_width $want_height" ] \
+            || fail "the client is ${client_width}x$client_height"
+    else
+        # The window's geometry as the program gives it: with a frame Qt
+        # draws, the outer size.
+        read -r _ _ outer_width outer_height <<<"$(grep -o "$xdg_surface\.set_window_geometry([^)]*)" "$log" \
+            | tail -n 1 | sed 's/.*(\(.*\))/\1/; s/,//g')"
+        say "outer frame $outer_width x $outer_height, Qt's frame around the client $client_width x $client_height"
+        [ "$outer_width $outer_height" = "$want_width $want_height" ] \
+            || fail "the outer size is ${outer_width}x$outer_height"
+        # Where mutter put the window: the pointer's place on it, once moved
+        # to the middle of the screen. Qt's frame is as thick at the bottom
+        # as at the sides; the title bar takes the rest.
+        # (What mutter's new pointer is sent at first can be lost: moved again
+        # until it arrives.)
+        session_wait_for "session_pointer 512,384:move && sleep 0.2 \
+            && grep -aq 'wl_pointer@[0-9]*\.enter([0-9]*, $surface, ' '$log'" 5 \
+            || fail "the pointer in the middle of the screen is not on the game window"
+        read -r x y <<<"$(grep -ao "wl_pointer@[0-9]*\.enter([0-9]*, $surface, [0-9.]*, [0-9.]*)" "$log" \
+            | tail -n 1 | sed 's/.*, \([0-9]*\)\.[0-9]*, \([0-9]*\)\.[0-9]*)/\1 \2/')"
+        outer_left=$((512 - x)) outer_top=$((384 - y))
+        side=$(((outer_width - client_width) / 2))
+        left=$((outer_left + side)) top=$((outer_top + outer_height - client_height - side))
+        say "outer frame at $outer_left,$outer_top on the screen"
+    fi
+
+    # A refused move by real clicks: the top left cell twice.
+    session_wayland_click "$left" "$top" new-game r1c1 r1c1
+    session_wait_for "grep -q 'xdg_toplevel@[0-9]*\.set_parent($main)' '$log'" 10 \
+        || fail "no message appeared as a child of the game window"
     child=$(grep -o "xdg_toplevel@[0-9]*\.set_parent($main)" "$log" | head -n 1 | sed 's/\..*//')
-    [ -n "$child" ] || fail "the message is not a child of the game window"
     # Qt 6.8 tells the compositor a window is modal through xdg-dialog, where
     # the compositor offers it.
     offered=no modal=no
@@ -128,44 +172,25 @@ case $desktop in
         || fail "the compositor offers xdg-dialog, and the message is not modal through it"
     if [ "$desktop" = kwin-wayland ]; then
         windows=$(kwin_windows) || fail "KWin's script did not answer"
-        say "KWin's windows (caption|frame|modal): $(echo "$windows" | paste -sd ';')"
+        say "KWin's windows (caption|frame|modal|client): $(echo "$windows" | paste -sd ';')"
         centred "$(echo "$windows" | grep -v '^Tic Tac Toe|' | head -n 1 | cut -d'|' -f2)"
     fi
-    "$here/atspi_game.py" release || fail "input behind the message got through"
+    # Clicks aimed at the game behind the message, clear of it: a free cell,
+    # "Start new Game" and "Close".
+    session_wayland_click "$left" "$top" r3c3 new-game close
+    sleep 0.3
+    "$here/atspi_game.py" release || fail "clicks behind the message got through"
     "$here/atspi_game.py" blocked || fail "presses behind the message got through"
-    "$here/atspi_game.py" win || fail "a whole game through the accessibility bus"
 
-    # The window's geometry, as the program gives it: with a frame Qt draws,
-    # the outer size.
-    surface=$(grep -o "xdg_surface@[0-9]*\.get_toplevel(new id $main)" "$log" | head -n 1 | sed 's/\..*//')
-    geometry=$(grep -o "$surface\.set_window_geometry([^)]*)" "$log" | tail -n 1 | sed 's/.*(\(.*\))/\1/; s/,//g')
-    read -r _ _ want_width want_height <<<"$TICTACTOE_DESIGN_FRAME"
+    session_wayland_click "$left" "$top" new-game r1c1 r2c1 r1c2 r2c2 r1c3
+    "$here/atspi_game.py" won || fail "a whole game by real clicks"
     if [ "$desktop" = kwin-wayland ]; then
-        frame=$(kwin_windows | grep '^Tic Tac Toe|' | cut -d'|' -f2)
-        say "client $geometry; outer frame $frame as KWin draws it"
-        read -r _ _ width height <<<"$frame"
-        # KWin's frame around a client of the designed outer size: what
-        # Wayland lets the program do (README, "On the desktop").
-        read -r _ _ width height <<<"$geometry"
-        [ "$width $height" = "$want_width $want_height" ] || fail "client ${width}x$height"
-        kwin_screenshot=$SESSION_TMP/kwin.png
-        /usr/bin/python3 "$here/kwin_screenshot.py" 1024 768 "$kwin_screenshot" || fail "KWin's screenshot"
-        won_board "$kwin_screenshot"
-        # The close box: what KWin does when it is clicked.
-        session_kwin_script '
-            var list = workspace.windowList ? workspace.windowList() : workspace.clientList();
-            for (var i = 0; i < list.length; i++) {
-                if (list[i].pid == '"$SESSION_APP_PID"' && list[i].caption == "Tic Tac Toe") {
-                    list[i].closeWindow();
-                    break;
-                }
-            }' >/dev/null || fail "KWin's script did not answer"
-    else
-        say "outer frame $geometry (Qt draws the frame)"
-        read -r _ _ width height <<<"$geometry"
-        [ "$width $height" = "$want_width $want_height" ] || fail "outer size ${width}x$height"
-        "$here/atspi_game.py" close
+        session_pointer 1000,700:move
+        /usr/bin/python3 "$here/kwin_screenshot.py" 1024 768 "$SESSION_TMP/kwin.png" || fail "KWin's screenshot"
+        won_board "$SESSION_TMP/kwin.png"
     fi
+    # The close box, at the right end of the title bar.
+    session_pointer "$((outer_left + outer_width - CLOSE_BOX_RIGHT)),$(((outer_top + top) / 2))"
     exited
     ;;
 esac
