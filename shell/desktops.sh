@@ -77,7 +77,7 @@ session_pointer() {
         SESSION_PIDS="$SESSION_PIDS $SESSION_POINTER_PID"
     fi
     echo "$*" >&"${SESSION_POINTER[1]}"
-    read -r reply <&"${SESSION_POINTER[0]}" && [ "$reply" = done ]
+    read -r reply <&"${SESSION_POINTER[0]}" && [ "$reply" = "done" ]
 }
 
 session_wayland_click() {

@@ -186,7 +186,7 @@ session_outer_geometry() {
 session_designed_frame() {
     local geometry
     for _ in $(seq 40); do
-        geometry=$(session_outer_geometry "$1")
+        geometry=$(session_outer_geometry "$1") || return 1
         [ "$geometry" = "$TICTACTOE_DESIGN_FRAME" ] && break
         sleep 0.05
     done

@@ -119,10 +119,10 @@ case $desktop in
     session_start env WAYLAND_DEBUG=client "$program"
     log=$SESSION_TMP/app.log
     read -r client_width client_height <<<"$("$here/atspi_game.py" size)" || fail "no window appeared"
-    main=$(grep -o 'xdg_toplevel@[0-9]*\.set_title("Tic Tac Toe")' "$log" | head -n 1 | sed 's/\..*//')
+    main=$(grep -o 'xdg_toplevel[@#][0-9]*\.set_title("Tic Tac Toe")' "$log" | head -n 1 | sed 's/\..*//')
     [ -n "$main" ] || fail "no toplevel titled Tic Tac Toe"
-    xdg_surface=$(grep -o "xdg_surface@[0-9]*\.get_toplevel(new id $main)" "$log" | head -n 1 | sed 's/\..*//')
-    surface=$(grep -o "get_xdg_surface(new id $xdg_surface, wl_surface@[0-9]*)" "$log" | sed 's/.*, //; s/)//')
+    xdg_surface=$(grep -o "xdg_surface[@#][0-9]*\.get_toplevel(new id $main)" "$log" | head -n 1 | sed 's/\..*//')
+    surface=$(grep -o "get_xdg_surface(new id $xdg_surface, wl_surface[@#][0-9]*)" "$log" | sed 's/.*, //; s/)//')
     read -r _ _ want_width want_height <<<"$TICTACTOE_DESIGN_FRAME"
     if [ "$desktop" = kwin-wayland ]; then
         game=$(kwin_windows | grep '^Tic Tac Toe|') || fail "KWin's script did not answer"
@@ -146,9 +146,9 @@ case $desktop in
         # (What mutter's new pointer is sent at first can be lost: moved again
         # until it arrives.)
         session_wait_for "session_pointer 512,384:move && sleep 0.2 \
-            && grep -aq 'wl_pointer@[0-9]*\.enter([0-9]*, $surface, ' '$log'" 5 \
+            && grep -aq 'wl_pointer[@#][0-9]*\.enter([0-9]*, $surface, ' '$log'" 5 \
             || fail "the pointer in the middle of the screen is not on the game window"
-        read -r x y <<<"$(grep -ao "wl_pointer@[0-9]*\.enter([0-9]*, $surface, [0-9.]*, [0-9.]*)" "$log" \
+        read -r x y <<<"$(grep -ao "wl_pointer[@#][0-9]*\.enter([0-9]*, $surface, [0-9.]*, [0-9.]*)" "$log" \
             | tail -n 1 | sed 's/.*, \([0-9]*\)\.[0-9]*, \([0-9]*\)\.[0-9]*)/\1 \2/')"
         outer_left=$((512 - x)) outer_top=$((384 - y))
         side=$(((outer_width - client_width) / 2))
@@ -158,14 +158,14 @@ case $desktop in
 
     # A refused move by real clicks: the top left cell twice.
     session_wayland_click "$left" "$top" new-game r1c1 r1c1
-    session_wait_for "grep -q 'xdg_toplevel@[0-9]*\.set_parent($main)' '$log'" 10 \
+    session_wait_for "grep -q 'xdg_toplevel[@#][0-9]*\.set_parent($main)' '$log'" 10 \
         || fail "no message appeared as a child of the game window"
-    child=$(grep -o "xdg_toplevel@[0-9]*\.set_parent($main)" "$log" | head -n 1 | sed 's/\..*//')
+    child=$(grep -o "xdg_toplevel[@#][0-9]*\.set_parent($main)" "$log" | head -n 1 | sed 's/\..*//')
     # Qt 6.8 tells the compositor a window is modal through xdg-dialog, where
     # the compositor offers it.
     offered=no modal=no
     grep -q 'global([0-9]*, "xdg_wm_dialog_v1"' "$log" && offered=yes
-    grep -q 'xdg_dialog_v1@[0-9]*\.set_modal()' "$log" && modal=yes
+    grep -q 'xdg_dialog_v1[@#][0-9]*\.set_modal()' "$log" && modal=yes
     say "message $child a child of the game window $main; modal for the compositor: $modal" \
         "(xdg-dialog offered: $offered)"
     [ "$offered" = no ] || [ "$modal" = yes ] \

@@ -74,14 +74,14 @@ double Contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The palette's own greyed text where it is readable on the disabled
-// cells' ground; else the first step from it towards the enabled text that
+// The palette's own greyed text where it is readable on the cells' ground,
+// the button face; else the first step from it towards the enabled text that
 // is, so the mark still looks plainly greyed beside an enabled one.
 QColor ReadableGrey(const QPalette& palette)
 {
     const QColor greyed = palette.color(QPalette::Disabled, QPalette::WindowText);
     const QColor enabled = palette.color(QPalette::Active, QPalette::WindowText);
-    const QColor ground = palette.color(QPalette::Disabled, QPalette::Button);
+    const QColor ground = palette.color(QPalette::Active, QPalette::Button);
     constexpr int Steps = 64;
     for (int step = 0; step < Steps; ++step) {
         const double t = static_cast<double>(step) / Steps;
@@ -113,12 +113,17 @@ void UseDesignColours()
 }
 
 // Follows every palette the desktop sets, so it runs again on each change.
+// A disabled cell keeps the button face: some desktops (KDE's colour
+// schemes) shade disabled faces, and the cells' ground is the face's
+// whether they take clicks or not.
 void GreyCellsReadably()
 {
-    const QColor greyed = ReadableGrey(Form1->palette());
+    const QPalette& palette = Form1->palette();
+    const QColor greyed = ReadableGrey(palette);
     for (TLabel* cell : Cells()) {
         QPalette own = cell->palette();
         own.setColor(QPalette::Disabled, QPalette::WindowText, greyed);
+        own.setColor(QPalette::Disabled, QPalette::Button, palette.color(QPalette::Active, QPalette::Button));
         cell->setPalette(own);
     }
 }
