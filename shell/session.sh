@@ -26,10 +26,17 @@
 SESSION_PIDS=""
 
 session_cleanup() {
+    local pid
     for pid in ${SESSION_APP_PID:-} $SESSION_PIDS; do
         kill "$pid" 2>/dev/null || true
     done
-    [ -n "${SESSION_TMP:-}" ] && rm -rf "$SESSION_TMP"
+    # Some write into the scratch directory as they end (KWin its settings).
+    for pid in ${SESSION_APP_PID:-} $SESSION_PIDS; do
+        timeout 5 tail --pid="$pid" -f /dev/null 2>/dev/null || true
+    done
+    if [ -n "${SESSION_TMP:-}" ]; then
+        rm -rf "$SESSION_TMP"
+    fi
 }
 
 session_init() {
@@ -137,9 +144,17 @@ session_wait_exit() {
 # SESSION_WINDOW_WAIT seconds (20 unless set), or at once if the program has
 # already ended.
 session_wait_window() {
-    local id
+    local id w
     for _ in $(seq $((${SESSION_WINDOW_WAIT:-20} * 20))); do
-        id=$(xdotool search --onlyvisible --name '^Tic Tac Toe$' 2>/dev/null | head -n 1) || true
+        # By its class too: mutter 44 on draws each frame in a window of its
+        # own frames program, titled as the window it frames.
+        id=
+        for w in $(xdotool search --onlyvisible --name '^Tic Tac Toe$' 2>/dev/null); do
+            if xprop -id "$w" WM_CLASS 2>/dev/null | grep -q '= "tictactoe"'; then
+                id=$w
+                break
+            fi
+        done
         if [ -n "$id" ]; then
             echo "$id"
             return 0

@@ -43,15 +43,15 @@ breeze-dark)
 esac
 
 # The window and the message as KWin has them: "caption|frame x y w h|modal|
-# client area x y".
+# client area x y", rounded (KWin 6 places windows at half pixels).
 kwin_windows() {
     session_kwin_script '
         var list = workspace.windowList ? workspace.windowList() : workspace.clientList();
         for (var i = 0; i < list.length; i++) {
-            var w = list[i], g = w.frameGeometry, c = w.bufferGeometry;
+            var w = list[i], g = w.frameGeometry, c = w.bufferGeometry, r = Math.round;
             if (w.pid == '"$SESSION_APP_PID"')
-                say(w.caption + "|" + g.x + " " + g.y + " " + g.width + " " + g.height + "|" + w.modal
-                    + "|" + c.x + " " + c.y);
+                say(w.caption + "|" + r(g.x) + " " + r(g.y) + " " + r(g.width) + " " + r(g.height)
+                    + "|" + w.modal + "|" + r(c.x) + " " + r(c.y));
         }'
 }
 
@@ -184,10 +184,17 @@ case $desktop in
 
     session_wayland_click "$left" "$top" new-game r1c1 r2c1 r1c2 r2c2 r1c3
     "$here/atspi_game.py" won || fail "a whole game by real clicks"
-    if [ "$desktop" = kwin-wayland ]; then
+    # KWin's screenshots come from its screenshot effect, which KWin 6 runs
+    # only when it composites with OpenGL: not on a machine without a GPU
+    # render node, as in these containers.
+    if [ "$desktop" = kwin-wayland ] \
+        && gdbus introspect --session -d org.kde.KWin -o /org/kde/KWin/ScreenShot2 >/dev/null 2>&1; then
         session_pointer 1000,700:move
         /usr/bin/python3 "$here/kwin_screenshot.py" 1024 768 "$SESSION_TMP/kwin.png" || fail "KWin's screenshot"
         won_board "$SESSION_TMP/kwin.png"
+    elif [ "$desktop" = kwin-wayland ]; then
+        say "no screenshot: KWin offers none here (effects loaded: $(gdbus call --session -d org.kde.KWin \
+            -o /Effects -m org.freedesktop.DBus.Properties.Get org.kde.kwin.Effects loadedEffects))"
     fi
     # The close box, at the right end of the title bar.
     session_pointer "$((outer_left + outer_width - CLOSE_BOX_RIGHT)),$(((outer_top + top) / 2))"
