@@ -3,15 +3,19 @@
 # as on the suite's own window manager, and reported line by line: the outer
 # frame, the refusal message's place and the exit status.
 #   X11 (mutter-x11, kwin-x11, xfwm4): the frame at 171,133 562x480; the
-#     message a transient of the game window, modal, centred on the screen;
-#     real clicks behind it change nothing; a whole game by real clicks, read
-#     back from the window's pixels; the close box, and exit status 0.
-#   Wayland (mutter-wayland, kwin-wayland): the outer size as the compositor
-#     has it; the message a child of the game window, modal for the
-#     compositor where Qt and the compositor can say so; presses behind it
-#     change nothing; a whole game through the accessibility bus; under KWin
-#     the frame and the message's place from KWin itself, the board read
-#     back from KWin's screenshot, and its close box; exit status 0.
+#     message of a move refused by real clicks a transient of the game
+#     window, modal, centred on the screen; real clicks behind it change
+#     nothing; a whole game by real clicks, read back through the
+#     accessibility bus and from the window's pixels; the close box, and
+#     exit status 0.
+#   Wayland (mutter-wayland, kwin-wayland), clicked through the desktop's own
+#     pointer (shell/desktops.sh): the outer size, from Qt's frame or
+#     KWin's; the message a child of the game window, modal for the
+#     compositor where Qt and the compositor can say so, and under KWin
+#     centred; clicks and accessible presses behind it change nothing; a
+#     whole game, read back through the accessibility bus and, where KWin
+#     can take one, from its screenshot; a click on the close box, and exit
+#     status 0.
 # THEME is the desktop's look for the game: "default", "gtk3" (Qt's GTK
 # platform theme, as GNOME users install it) or "breeze-dark" (KDE's Breeze
 # style and platform theme, dark colour scheme).
@@ -78,40 +82,6 @@ won_board() {
     /usr/bin/python3 "$here/pixels.py" won "$1" "XXXOO    " ${face:+"$face"} \
         || fail "the board as the desktop shows it"
 }
-
-case $desktop in
-*-wayland) ;;
-*)
-    session_start "$program"
-    win=$(session_wait_window) || fail "no window appeared"
-    frame=$(session_designed_frame "$win")
-    say "frame extents $(xprop -id "$win" _NET_FRAME_EXTENTS | sed -n 's/.*= //p'), outer frame $frame"
-    [ "$frame" = "$TICTACTOE_DESIGN_FRAME" ] || fail "expected outer frame $TICTACTOE_DESIGN_FRAME"
-
-    "$here/atspi_game.py" hold
-    message=$(session_wait_message "$win") || fail "no message window appeared"
-    transient=$(xprop -id "$message" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
-    states=$(xprop -id "$message" _NET_WM_STATE | sed -n 's/.*= //p')
-    say "message transient for ${transient:-nothing} (game $(printf '0x%x' "$win")), states: $states"
-    [ "$((transient))" -eq "$win" ] || fail "the message is not a transient of the game window"
-    [[ $states == *_NET_WM_STATE_MODAL* ]] || fail "the message is not modal for the window manager"
-    centred "$(session_outer_geometry "$message")"
-
-    # Clicks aimed at the game behind the message: a free cell, "Start new
-    # Game" and "Close".
-    session_click "$win" r3c3 new-game close
-    sleep 0.3
-    "$here/atspi_game.py" release || fail "clicks behind the message got through"
-
-    session_click "$win" new-game r1c1 r2c1 r1c2 r2c2 r1c3
-    xdotool mousemove 1000 700
-    session_capture "$win" "$SESSION_TMP/won.xwd" || fail "the window did not settle"
-    won_board "$SESSION_TMP/won.xwd"
-
-    wmctrl -i -c "$win"
-    exited
-    ;;
-esac
 
 case $desktop in
 *-wayland)
@@ -198,6 +168,38 @@ case $desktop in
     fi
     # The close box, at the right end of the title bar.
     session_pointer "$((outer_left + outer_width - CLOSE_BOX_RIGHT)),$(((outer_top + top) / 2))"
+    exited
+    ;;
+*)
+    session_start "$program"
+    win=$(session_wait_window) || fail "no window appeared"
+    frame=$(session_designed_frame "$win")
+    say "frame extents $(xprop -id "$win" _NET_FRAME_EXTENTS | sed -n 's/.*= //p'), outer frame $frame"
+    [ "$frame" = "$TICTACTOE_DESIGN_FRAME" ] || fail "expected outer frame $TICTACTOE_DESIGN_FRAME"
+
+    # A refused move by real clicks: the top left cell twice.
+    session_click "$win" new-game r1c1 r1c1
+    message=$(session_wait_message "$win") || fail "no message window appeared"
+    transient=$(xprop -id "$message" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+    states=$(xprop -id "$message" _NET_WM_STATE | sed -n 's/.*= //p')
+    say "message transient for ${transient:-nothing} (game $(printf '0x%x' "$win")), states: $states"
+    [ "$((transient))" -eq "$win" ] || fail "the message is not a transient of the game window"
+    [[ $states == *_NET_WM_STATE_MODAL* ]] || fail "the message is not modal for the window manager"
+    centred "$(session_outer_geometry "$message")"
+
+    # Clicks aimed at the game behind the message: a free cell, "Start new
+    # Game" and "Close".
+    session_click "$win" r3c3 new-game close
+    sleep 0.3
+    "$here/atspi_game.py" release || fail "clicks behind the message got through"
+
+    session_click "$win" new-game r1c1 r2c1 r1c2 r2c2 r1c3
+    "$here/atspi_game.py" won || fail "a whole game by real clicks"
+    xdotool mousemove 1000 700
+    session_capture "$win" "$SESSION_TMP/won.xwd" || fail "the window did not settle"
+    won_board "$SESSION_TMP/won.xwd"
+
+    wmctrl -i -c "$win"
     exited
     ;;
 esac
