@@ -41,7 +41,7 @@ run: deps
 	./$(BUILD)/app/tictactoe
 
 test: test-deps
-	@$(call configure,-DBUILD_TESTING=ON)
+	@$(call configure,-DBUILD_TESTING=ON -DTICTACTOE_DESKTOPS=OFF)
 	@cmake --build --preset $(PRESET) --parallel
 	ctest --preset $(PRESET)
 
@@ -51,7 +51,7 @@ test: test-deps
 test-desktops: PRESET = default
 test-desktops:
 	@./scripts/install-deps desktops
-	@$(call configure,-DBUILD_TESTING=ON)
+	@$(call configure,-DBUILD_TESTING=ON -DTICTACTOE_DESKTOPS=ON)
 	@cmake --build --preset $(PRESET) --parallel
 	ctest --preset desktops
 
