@@ -20,6 +20,7 @@ Usage: atspi_game.py SCENARIO
   won         checks, pressing nothing, that the window shows the game "win"
               plays, won: "Player X won" and the board locked.
   size        prints the width and height of the window's client area.
+  status      prints what the status line says, at once.
   close       presses "Close".
 """
 
@@ -253,6 +254,10 @@ def scenario_size(game):
     print(extents.width, extents.height)
 
 
+def scenario_status(game):
+    print(game.status.get_name())
+
+
 def scenario_close(game):
     game.press(game.buttons["Close"])
     print("ok: pressed Close")
@@ -260,7 +265,7 @@ def scenario_close(game):
 
 SCENARIOS = {"win": scenario_win, "blocked": scenario_blocked, "hold": scenario_hold,
              "release": scenario_release, "won": scenario_won, "size": scenario_size,
-             "close": scenario_close}
+             "status": scenario_status, "close": scenario_close}
 
 
 def main():

@@ -177,8 +177,20 @@ case $desktop in
     say "frame extents $(xprop -id "$win" _NET_FRAME_EXTENTS | sed -n 's/.*= //p'), outer frame $frame"
     [ "$frame" = "$TICTACTOE_DESIGN_FRAME" ] || fail "expected outer frame $TICTACTOE_DESIGN_FRAME"
 
+    # "Start new Game" by a real click, until it has taken: mutter 48 drops
+    # the clicks on a window for a moment after framing it. Elsewhere the
+    # first click must count.
+    clicks=0
+    until [ "$("$here/atspi_game.py" status)" = "Player X's Turn" ]; do
+        [ "$clicks" -lt 20 ] || fail "$clicks clicks on Start new Game did not start a game"
+        session_click "$win" new-game
+        clicks=$((clicks + 1))
+        sleep 0.1
+    done
+    say "clicks on Start new Game until it took: $clicks"
+    [ "$clicks" -eq 1 ] || [ "$desktop" = mutter-x11 ] || fail "the first click on the window was lost"
     # A refused move by real clicks: the top left cell twice.
-    session_click "$win" new-game r1c1 r1c1
+    session_click "$win" r1c1 r1c1
     message=$(session_wait_message "$win") || fail "no message window appeared"
     transient=$(xprop -id "$message" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
     states=$(xprop -id "$message" _NET_WM_STATE | sed -n 's/.*= //p')
