@@ -1,6 +1,7 @@
 # Thin wrapper over CMake presets: `make run` builds and starts the game,
 # `make test` builds and runs every test, `make package` builds the Debian
-# package in build/package. PRESET=asan for the sanitizer build. WERROR=ON
+# package in build/package, `make test-desktops` runs the real program under
+# the desktops players run. PRESET=asan for the sanitizer build. WERROR=ON
 # makes compiler warnings errors, as CI's builds do.
 # `make bench` builds and runs the benchmarks in their own build tree.
 PRESET ?= default
@@ -14,7 +15,7 @@ WERROR ?= OFF
 configure = cmake --preset $(PRESET) -DTICTACTOE_WERROR=$(WERROR) $(1) >/dev/null
 new_tree_without_tests = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF)
 
-.PHONY: all build run test package bench deps test-deps package-deps bench-deps clean
+.PHONY: all build run test test-desktops package bench deps test-deps package-deps bench-deps clean
 
 all: build
 
@@ -40,9 +41,19 @@ run: deps
 	./$(BUILD)/app/tictactoe
 
 test: test-deps
-	@$(call configure,-DBUILD_TESTING=ON)
+	@$(call configure,-DBUILD_TESTING=ON -DTICTACTOE_DESKTOPS=OFF)
 	@cmake --build --preset $(PRESET) --parallel
 	ctest --preset $(PRESET)
+
+# The real program under GNOME's, KDE's and Xfce's window managers and
+# compositors: their packages are large and no player needs them, so they are
+# not part of test. Always the default build tree.
+test-desktops: PRESET = default
+test-desktops:
+	@./scripts/install-deps desktops
+	@$(call configure,-DBUILD_TESTING=ON -DTICTACTOE_DESKTOPS=ON)
+	@cmake --build --preset $(PRESET) --parallel
+	ctest --preset desktops
 
 # TICTACTOE_MAINTAINER="Name <address>" names who answers for the package.
 export TICTACTOE_MAINTAINER

@@ -19,7 +19,8 @@
 #   fail MESSAGE           says what failed, with the output of the program
 #                          a session started, and exits 1
 # and, from session.sh, the real program on a display of its own (Xvfb and a
-# window manager, or Weston; an accessibility bus) and its X window.
+# window manager, or Weston; an accessibility bus) and its X window; from
+# desktops.sh, the desktops players run (mutter, KWin, xfwm4) started headless.
 
 TICTACTOE_SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -68,3 +69,4 @@ fail() {
 }
 
 . "$TICTACTOE_SOURCE_DIR/shell/session.sh"
+. "$TICTACTOE_SOURCE_DIR/shell/desktops.sh"

@@ -5,13 +5,16 @@
 #
 #   session_init                 scratch directory SESSION_TMP and the exit trap
 #   session_x [WIDTHxHEIGHT]     Xvfb (1024x768 unless given) and openbox
+#   session_xvfb [WIDTHxHEIGHT]  Xvfb alone, for another window manager
+#   session_wait_manager         until a window manager has taken the screen
 #   session_wayland              Weston, headless, no X server at all
 #   session_atspi                session bus and accessibility bus
 #   session_orca LOG             the Orca screen reader on them (after
 #                                session_atspi), speaking through
 #                                speech-dispatcher to no sound device; what it
 #                                would say goes to LOG, line by line
-#   session_start CMD [ARG...]   starts the program; SESSION_APP_PID
+#   session_start CMD [ARG...]   starts the program; SESSION_APP_PID, exported
+#                                so that atspi_game.py finds its application
 #   session_wait_exit SECONDS    SESSION_APP_STATUS once it has ended
 #   session_wait_for CMD SECONDS until the command line CMD succeeds
 # and the game's X window:
@@ -19,6 +22,9 @@
 #   session_client_geometry WIN  sets X, Y, WIDTH and HEIGHT of its client area
 #   session_outer_geometry WIN   prints "left top width height" of its frame
 #   session_designed_frame WIN   the frame, once it is TICTACTOE_DESIGN_FRAME
+#   session_capture WIN FILE     its client area's pixels (XWD), once settled
+#   session_wait_message WIN     prints the id of the program's other shown
+#                                window (the refusal message) once there is one
 #   session_point WIN NAME [DX DY]  prints where on the screen the middle of
 #                                a named control is, moved by DX,DY
 #   session_click WIN NAME...    clicks the middle of the named controls, from
@@ -27,6 +33,7 @@
 SESSION_PIDS=""
 
 session_cleanup() {
+    local pid
     # Only one Orca may run per user, so the next session's must find this
     # one gone. It has nothing to save, and on SIGTERM it would first try to
     # say goodbye through servers that are going too.
@@ -37,7 +44,13 @@ session_cleanup() {
     for pid in ${SESSION_APP_PID:-} $SESSION_PIDS; do
         kill "$pid" 2>/dev/null || true
     done
-    [ -n "${SESSION_TMP:-}" ] && rm -rf "$SESSION_TMP"
+    # Some write into the scratch directory as they end (KWin its settings).
+    for pid in ${SESSION_APP_PID:-} $SESSION_PIDS; do
+        timeout 5 tail --pid="$pid" -f /dev/null 2>/dev/null || true
+    done
+    if [ -n "${SESSION_TMP:-}" ]; then
+        rm -rf "$SESSION_TMP"
+    fi
 }
 
 session_init() {
@@ -71,7 +84,7 @@ session_serve() {
         || { echo "$name did not start" >&2; cat "$SESSION_TMP/$name.log" >&2; exit 1; }
 }
 
-session_x() {
+session_xvfb() {
     # -noreset: by default the server starts afresh whenever its last client
     # leaves, and drops a client that connects meanwhile; the manager's first
     # connection can land just after a waiting xprop's has closed.
@@ -81,11 +94,17 @@ session_x() {
     export DISPLAY
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
+}
 
-    # On a busy machine the manager can take seconds to come up; a window
-    # mapped before it has no frame.
-    session_serve openbox "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" 20 \
-        openbox --sm-disable
+# On a busy machine the manager can take seconds to come up; a window mapped
+# before it has no frame.
+session_wait_manager() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+session_x() {
+    session_xvfb "$@"
+    session_serve openbox session_wait_manager 20 openbox --sm-disable
 }
 
 session_wayland() {
@@ -161,7 +180,7 @@ EOF
 
 session_start() {
     "$@" >"$SESSION_TMP/app.log" 2>&1 &
-    SESSION_APP_PID=$!
+    export SESSION_APP_PID=$!
 }
 
 # Waits up to $1 seconds for the program to end, then sets SESSION_APP_STATUS
@@ -177,9 +196,17 @@ session_wait_exit() {
 # SESSION_WINDOW_WAIT seconds (20 unless set), or at once if the program has
 # already ended.
 session_wait_window() {
-    local id
+    local id w
     for _ in $(seq $((${SESSION_WINDOW_WAIT:-20} * 20))); do
-        id=$(xdotool search --onlyvisible --name '^Tic Tac Toe$' 2>/dev/null | head -n 1) || true
+        # By its class too: mutter 44 on draws each frame in a window of its
+        # own frames program, titled as the window it frames.
+        id=
+        for w in $(xdotool search --onlyvisible --name '^Tic Tac Toe$' 2>/dev/null); do
+            if xprop -id "$w" WM_CLASS 2>/dev/null | grep -q '= "tictactoe"'; then
+                id=$w
+                break
+            fi
+        done
         if [ -n "$id" ]; then
             echo "$id"
             return 0
@@ -226,11 +253,44 @@ session_outer_geometry() {
 session_designed_frame() {
     local geometry
     for _ in $(seq 40); do
-        geometry=$(session_outer_geometry "$1")
+        geometry=$(session_outer_geometry "$1") || return 1
         [ "$geometry" = "$TICTACTOE_DESIGN_FRAME" ] && break
         sleep 0.05
     done
     echo "$geometry"
+}
+
+# Gives up after 10 seconds.
+session_wait_message() {
+    local id
+    for _ in $(seq 200); do
+        id=$(xdotool search --onlyvisible --pid "$SESSION_APP_PID" 2>/dev/null | grep -vx "$1" | head -n 1) || true
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# Writes the window's pixels to FILE (XWD) once two captures a moment apart
+# agree. Of the window itself, not the root: on Xvfb a capture of the root
+# can show an overlapping window unpainted.
+session_capture() {
+    local previous= i
+    for i in $(seq 20); do
+        xwd -silent -id "$1" -out "$2.$i"
+        if [ -n "$previous" ] && cmp -s "$previous" "$2.$i"; then
+            mv "$2.$i" "$2"
+            rm -f "$2".*
+            return 0
+        fi
+        previous=$2.$i
+        sleep 0.1
+    done
+    echo "the window did not settle" >&2
+    return 1
 }
 
 # Where the scripts click: the middle of a control of the build's designed

@@ -19,12 +19,17 @@ Usage: atspi_game.py SCENARIO
   release     with the message that "hold" opened still the only one open,
               and the window still as "hold" left it, presses its OK: the
               window must then be as before, and answer again.
+  shows-won   checks, pressing nothing, that the window shows the game "win"
+              plays, won: "Player X won" and the board locked.
+  size        prints the width and height of the window's client area.
+  status      prints what the status line says, at once.
   close       presses "Close".
   show        prints what the window shows, as BOARD|STATUS|MESSAGES: the
               nine marks row by row, the status line and how many refusal
               messages are open ("X   O    |Player X's Turn|0").
 """
 
+import os
 import sys
 import time
 import warnings
@@ -95,13 +100,20 @@ class Game:
     def __init__(self):
         desktop = Atspi.get_desktop(0)
 
-        def find_app():
-            for app in children(desktop):
-                if app.get_name() == APP_NAME:
-                    return app
-            return None
+        # The game's own application: a platform theme can register one more
+        # of the same name from the same process (GTK's, toolkit "gtk", empty).
+        pid = int(os.environ.get("SESSION_APP_PID") or 0)
 
-        self.app = wait_for(f"the application {APP_NAME!r} on the bus", find_app)
+        def is_game(app):
+            try:
+                return app.get_name() == APP_NAME and app.get_toolkit_name() == "Qt" \
+                    and (not pid or app.get_process_id() == pid)
+            except gi.repository.GLib.Error:
+                return False
+
+        self.app = wait_for(f"the application {APP_NAME!r} of toolkit Qt"
+                            + (f", process {pid}," if pid else "") + " on the bus",
+                            lambda: next((a for a in children(desktop) if is_game(a)), None))
         self.window = wait_for(f"the window {WINDOW_TITLE!r}", lambda: next(
             (w for w in children(self.app) if w.get_name() == WINDOW_TITLE), None))
         controls = children(self.window)
@@ -282,6 +294,21 @@ def scenario_release(game):
     game.expect("the window answers again", board="X       O")
 
 
+def scenario_shows_won(game):
+    board = TOP_ROW_WIN[-1][1]
+    game.expect("the window shows X's win in the top row", board=board, status=TEXTS["x_won"],
+                sums=LAYOUT.sums(board), pressable=0)
+
+
+def scenario_size(game):
+    extents = game.window.get_extents(Atspi.CoordType.WINDOW)
+    print(extents.width, extents.height)
+
+
+def scenario_status(game):
+    print(game.status.get_name())
+
+
 def scenario_close(game):
     game.press(game.buttons[TEXTS["close"]])
     print(f"ok: pressed {TEXTS['close']}")
@@ -291,8 +318,9 @@ def scenario_show(game):
     print(f"{game.board()}|{game.status.get_name()}|{len(game.messages())}")
 
 
-SCENARIOS = {"show": scenario_show, "win": scenario_win, "won": scenario_won, "blocked": scenario_blocked, "hold": scenario_hold,
-             "release": scenario_release, "close": scenario_close}
+SCENARIOS = {"show": scenario_show, "win": scenario_win, "won": scenario_won, "blocked": scenario_blocked,
+             "hold": scenario_hold, "release": scenario_release, "shows-won": scenario_shows_won,
+             "size": scenario_size, "status": scenario_status, "close": scenario_close}
 
 
 def main():

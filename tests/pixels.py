@@ -4,11 +4,13 @@ the window is, which cells hold a mark and which mark, and how readable the
 marks are on their cells. Screenshots come as PNG (Weston's screenshooter)
 or XWD (xwd on X11); only Python's standard library is used.
 
-Usage: pixels.py won IMAGE BOARD
+Usage: pixels.py won IMAGE BOARD [FACE]
   Checks a board locked after a win: BOARD is nine characters, row by row
   ("XXXOO    "); each cell must show that mark (a space: nothing), greyed
   marks must keep at least 3:1 contrast on their cell and still look
-  plainly greyed beside the status line's enabled text.
+  plainly greyed beside the status line's enabled text; no mark and not the
+  status line may be cut off at the edge of its label. With FACE ("R,G,B",
+  the desktop's button-face colour), the window and the cells must wear it.
 """
 
 import struct
@@ -25,6 +27,10 @@ CELLS = {(r, c): _CONTROLS[f"r{r}c{c}"] for r in range(1, 4) for c in range(1, 4
 WHOSTURN = _CONTROLS["whosturn"]
 MIN_GREYED_CONTRAST = 3.0
 MIN_GREYED_TO_TEXT = 2.0
+# Where the window shows its own ground: left of the status line.
+WINDOW_GROUND = (8, 8)
+# Ink this far from the ground counts as text (the sum of channel distances).
+INK = 60
 
 
 class Image:
@@ -179,7 +185,7 @@ def read_cell(image, origin, place):
     x, y = origin[0] + left, origin[1] + top
     ground = image.pixel(x, y)
     ink = area_ink(image, x, y, width, height, ground)
-    if distance(ink, ground) < 60:
+    if distance(ink, ground) < INK:
         return " ", ink, ground
     # The glyphs are drawn from the top of the cell: an X crosses itself in
     # the middle of its strokes, an O has its hole there.
@@ -190,7 +196,15 @@ def read_cell(image, origin, place):
     return ("X" if middle >= 5 else "O"), ink, ground
 
 
-def check_won(path, want):
+def clipped(image, left, top, width, height, ground):
+    """Whether text reaches the edge of its label's box: drawn text that fits
+    keeps clear of it, cut-off text runs into it."""
+    edge = [(x, y) for x in range(left, left + width) for y in (top, top + height - 1)]
+    edge += [(x, y) for y in range(top, top + height) for x in (left, left + width - 1)]
+    return any(distance(image.pixel(x, y), ground) >= INK for x, y in edge)
+
+
+def check_won(path, want, face=None):
     image = load(path)
     origin = find_client_origin(image)
     print(f"client area at {origin[0]},{origin[1]} in a {image.width}x{image.height} screenshot")
@@ -213,14 +227,29 @@ def check_won(path, want):
     print(f"board as drawn: {seen!r}")
     if seen != want:
         failures.append(f"the board shows {seen!r}, expected {want!r}")
+    boxes = {"the status line": (WHOSTURN, status_ground)}
+    for place, (x, y, w, h) in CELLS.items():
+        boxes[f"cell {place}"] = ((x, y, w, h), image.pixel(origin[0] + x, origin[1] + y))
+    for name, ((x, y, w, h), ground) in boxes.items():
+        if clipped(image, origin[0] + x, origin[1] + y, w, h, ground):
+            failures.append(f"the text of {name} reaches the edge of its label: cut off")
+    if face is not None:
+        window = image.pixel(origin[0] + WINDOW_GROUND[0], origin[1] + WINDOW_GROUND[1])
+        grounds = {"the window": window} | {
+            f"cell {p}": image.pixel(origin[0] + x, origin[1] + y) for p, (x, y, _, _) in CELLS.items()}
+        print(f"window ground #{bytes(window).hex()}, button face #{bytes(face).hex()}")
+        for name, ground in grounds.items():
+            if distance(ground, face) > 3:
+                failures.append(f"{name} is #{bytes(ground).hex()}, not the button face #{bytes(face).hex()}")
     for f in failures:
         print(f"FAIL: {f}", file=sys.stderr)
     return 1 if failures else 0
 
 
 def main():
-    if len(sys.argv) == 4 and sys.argv[1] == "won" and len(sys.argv[3]) == 9:
-        return check_won(sys.argv[2], sys.argv[3])
+    if len(sys.argv) in (4, 5) and sys.argv[1] == "won" and len(sys.argv[3]) == 9:
+        face = tuple(int(v) for v in sys.argv[4].split(",")) if len(sys.argv) == 5 else None
+        return check_won(sys.argv[2], sys.argv[3], face)
     print(__doc__, file=sys.stderr)
     return 2
 

@@ -30,19 +30,8 @@ start() {
     win=$(session_wait_window) || fail "no window appeared"
 }
 
-# The client area's pixels, once two captures a moment apart agree.
 capture() {
-    local previous=
-    for i in $(seq 20); do
-        xwd -silent -id "$1" -out "$2.$i"
-        if [ -n "$previous" ] && cmp -s "$previous" "$2.$i"; then
-            mv "$2.$i" "$2"
-            return 0
-        fi
-        previous=$2.$i
-        sleep 0.1
-    done
-    fail "the window did not settle"
+    session_capture "$1" "$2" || fail "the window did not settle"
 }
 
 close_by_box() {
@@ -86,8 +75,7 @@ message)
     session_atspi
     start
     "$here/atspi_game.py" hold
-    message=$(session_wait_for '[ -n "$(xdotool search --onlyvisible --pid "$SESSION_APP_PID" | grep -vx "$win")" ]' 10 \
-        && xdotool search --onlyvisible --pid "$SESSION_APP_PID" | grep -vx "$win" | head -n 1) \
+    message=$(session_wait_message "$win") \
         || fail "no message window (\"$TICTACTOE_REFUSAL_TEXT\") appeared beside the game window"
     transient=$(xprop -id "$message" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
     echo "message $(printf '0x%x' "$message"), transient for ${transient:-nothing}; game $(printf '0x%x' "$win")"

@@ -50,14 +50,14 @@ double Contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The palette's own greyed text where it is readable on the disabled
-// button face; else the first step from it towards the enabled text that
+// The palette's own greyed text where it is readable on the labels' ground,
+// the button face; else the first step from it towards the enabled text that
 // is, so the text still looks plainly greyed beside an enabled one.
 QColor ReadableGrey(const QPalette& palette)
 {
     const QColor greyed = palette.color(QPalette::Disabled, QPalette::WindowText);
     const QColor enabled = palette.color(QPalette::Active, QPalette::WindowText);
-    const QColor ground = palette.color(QPalette::Disabled, QPalette::Button);
+    const QColor ground = palette.color(QPalette::Active, QPalette::Button);
     constexpr int Steps = 64;
     for (int step = 0; step < Steps; ++step) {
         const double t = static_cast<double>(step) / Steps;
@@ -178,12 +178,17 @@ void TForm::useFormColours()
     }
 }
 
+// A disabled label keeps the button face: some desktops (KDE's colour
+// schemes) shade disabled faces, and a label's ground is the face's whether
+// it takes clicks or not.
 void TForm::greyLabelsReadably()
 {
+    const QColor face = palette().color(QPalette::Active, QPalette::Button);
     const QColor greyed = ReadableGrey(palette());
     for (TLabel* label : findChildren<TLabel*>()) {
         QPalette own = label->palette();
         own.setColor(QPalette::Disabled, QPalette::WindowText, greyed);
+        own.setColor(QPalette::Disabled, QPalette::Button, face);
         label->setPalette(own);
     }
 }

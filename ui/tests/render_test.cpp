@@ -53,6 +53,8 @@ int Distance(QColor a, QColor b)
 }
 
 // A dark desktop theme: light text on dark faces, greyed text when disabled.
+// Like KDE's colour schemes, it shades disabled faces too, which the cells
+// must not show: they wear the button face enabled or not.
 QPalette DarkPalette()
 {
     QPalette p;
@@ -67,7 +69,7 @@ QPalette DarkPalette()
         p.setColor(g, QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
         p.setColor(g, QPalette::AlternateBase, window);
         p.setColor(g, QPalette::Text, off ? greyed : text);
-        p.setColor(g, QPalette::Button, button);
+        p.setColor(g, QPalette::Button, off ? button.darker(110) : button);
         p.setColor(g, QPalette::ButtonText, off ? greyed : text);
         p.setColor(g, QPalette::BrightText, Qt::white);
         p.setColor(g, QPalette::Light, button.lighter(150));
