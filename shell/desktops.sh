@@ -11,7 +11,7 @@
 #                            screen point "X,Y" and clicks there, or only
 #                            moves there for "X,Y:move"
 #   session_wayland_click LEFT TOP NAME...
-#                            clicks so the named points (SESSION_POINTS) of
+#                            clicks the middles of the named controls of
 #                            a client area whose top left corner is at
 #                            LEFT,TOP on the screen
 #   session_kwin_script JS   runs the script text JS in KWin (either
@@ -84,8 +84,8 @@ session_wayland_click() {
     local left=$1 top=$2 name x y points=()
     shift 2
     for name in "$@"; do
-        [ -n "${SESSION_POINTS[$name]:-}" ] || { echo "session_wayland_click: no point named $name" >&2; return 1; }
-        read -r x y <<<"${SESSION_POINTS[$name]}"
+        read -r x y <<<"$(session_control_middle "$name")"
+        [ -n "$x" ] || return 1
         points+=("$((left + x)),$((top + y))")
     done
     session_pointer "${points[@]}"

@@ -25,6 +25,8 @@
 #   session_capture WIN FILE     its client area's pixels (XWD), once settled
 #   session_wait_message WIN     prints the id of the program's other shown
 #                                window (the refusal message) once there is one
+#   session_control_middle NAME  prints "x y", the middle of a named control in
+#                                the client area, from the build's layout
 #   session_point WIN NAME [DX DY]  prints where on the screen the middle of
 #                                a named control is, moved by DX,DY
 #   session_click WIN NAME...    clicks the middle of the named controls, from
@@ -297,18 +299,27 @@ session_capture() {
 # layout (build_facts), by its name (r1c1 to r3c3, ...) or one of these.
 declare -gA SESSION_POINTS=([new-game]=Button1 [close]=Button2)
 
-# Prints where on the screen the middle of the named control of the window
-# lies, moved by DX and DY pixels if given.
-session_point() {
+# Prints "x y", the middle of the named control in the client area, from the
+# build's designed layout.
+session_control_middle() {
     local rect x y w h
     [ -n "${TICTACTOE_CONTROL_RECTS[*]:-}" ] || build_facts || return 1
     [ -n "${TICTACTOE_CONTROL_RECTS[*]:-}" ] \
-        || { echo "session_point: no layout in $TICTACTOE_BUILD_DIR (building it writes one)" >&2; return 1; }
-    rect=${TICTACTOE_CONTROL_RECTS[${SESSION_POINTS[$2]:-$2}]:-}
-    [ -n "$rect" ] || { echo "session_point: no control named $2 in the layout" >&2; return 1; }
-    session_client_geometry "$1"
+        || { echo "no layout in $TICTACTOE_BUILD_DIR (building it writes one)" >&2; return 1; }
+    rect=${TICTACTOE_CONTROL_RECTS[${SESSION_POINTS[$1]:-$1}]:-}
+    [ -n "$rect" ] || { echo "no control named $1 in the layout" >&2; return 1; }
     read -r x y w h <<<"$rect"
-    echo "$((X + x + w / 2 + ${3:-0})) $((Y + y + h / 2 + ${4:-0}))"
+    echo "$((x + w / 2)) $((y + h / 2))"
+}
+
+# Prints where on the screen the middle of the named control of the window
+# lies, moved by DX and DY pixels if given.
+session_point() {
+    local x y
+    read -r x y <<<"$(session_control_middle "$2")" || return 1
+    [ -n "$x" ] || return 1
+    session_client_geometry "$1"
+    echo "$((X + x + ${3:-0})) $((Y + y + ${4:-0}))"
 }
 
 # Clicks the named points of the window in turn.

@@ -44,13 +44,6 @@ class Orca:
     def __init__(self, path):
         self.path = path
         self.seen = 0
-        version = subprocess.run(["orca", "--version"], check=True, capture_output=True,
-                                 text=True).stdout
-        # Orca 43 clicks a flat review item by moving the pointer there and
-        # judges the click failed, clicking again, when the pointer seems not
-        # to have moved; a pointer already there passes that check.
-        # ("43.1", or "Orca version 48.1").
-        self.routes_first = int(re.search(r"(\d+)\.", version).group(1)) < 44
 
     def lines(self):
         with open(self.path, encoding="utf-8", errors="replace") as log:
@@ -121,16 +114,6 @@ def go_to_cell(orca, row, col):
     orca.hear(f"row {row}, column {col} under review", rf"^Row {row}, column {col}: ")
 
 
-def route_pointer(orca):
-    """Puts the pointer on the flat review item (Insert+KP_Divide)."""
-    orca.key("Insert+KP_Divide")
-    wait_for("Orca to route the pointer",
-             lambda: len(orca.logged(r"EVENT SYNTHESIZER: Mouse coordinates")) >= 2, seconds=WAIT_S)
-    # Ready once Orca answers the next key.
-    orca.key("KP_Begin")
-    orca.hear("the current item", r".")
-
-
 def leave_review(orca):
     orca.key("KP_Subtract")
     orca.hear("flat review left", r"^Leaving flat review")
@@ -148,8 +131,6 @@ def play(orca, game, announces):
     refusals = 0
     for (row, col), board, status in MOVES:
         go_to_cell(orca, row, col)
-        if orca.routes_first:
-            route_pointer(orca)
         orca.key("KP_Divide")
         if board is None:
             orca.hear("the refusal", REFUSAL)

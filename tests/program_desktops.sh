@@ -25,6 +25,8 @@ desktop=$1
 theme=$2
 program=$3
 here=$(cd "$(dirname "$0")" && pwd)
+# Longer than Qt's double-click time (400 ms unless the desktop sets another).
+double_click_s=0.6
 . "$here/../shell/lib.sh"
 build_facts
 session_init
@@ -126,8 +128,11 @@ case $desktop in
         say "outer frame at $outer_left,$outer_top on the screen"
     fi
 
-    # A refused move by real clicks: the top left cell twice.
-    session_wayland_click "$left" "$top" new-game r1c1 r1c1
+    # A refused move by real clicks: the top left cell twice, the second
+    # past the double-click time, or the two would be one double click.
+    session_wayland_click "$left" "$top" new-game r1c1
+    sleep "$double_click_s"
+    session_wayland_click "$left" "$top" r1c1
     session_wait_for "grep -q 'xdg_toplevel[@#][0-9]*\.set_parent($main)' '$log'" 10 \
         || fail "no message appeared as a child of the game window"
     child=$(grep -o "xdg_toplevel[@#][0-9]*\.set_parent($main)" "$log" | head -n 1 | sed 's/\..*//')
@@ -189,8 +194,11 @@ case $desktop in
     done
     say "clicks on Start new Game until it took: $clicks"
     [ "$clicks" -eq 1 ] || [ "$desktop" = mutter-x11 ] || fail "the first click on the window was lost"
-    # A refused move by real clicks: the top left cell twice.
-    session_click "$win" r1c1 r1c1
+    # A refused move by real clicks: the top left cell twice, the second
+    # past the double-click time, or the two would be one double click.
+    session_click "$win" r1c1
+    sleep "$double_click_s"
+    session_click "$win" r1c1
     message=$(session_wait_message "$win") || fail "no message window appeared"
     transient=$(xprop -id "$message" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
     states=$(xprop -id "$message" _NET_WM_STATE | sed -n 's/.*= //p')

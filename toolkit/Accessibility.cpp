@@ -90,7 +90,7 @@ bool TLabelAccessible::takesPress() const { return label()->isCell() && label()-
 void TLabelAccessible::press()
 {
     // Queued, as Qt's own buttons defer their press.
-    QMetaObject::invokeMethod(label(), &TLabel::click, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(label(), &TLabel::pressForTool, Qt::QueuedConnection);
 }
 
 QString TLabelAccessible::clickAction() { return QStringLiteral("Click"); }

@@ -1,11 +1,22 @@
 #include "TLabel.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QtGlobal>
 
 #include <utility>
+
+namespace {
+
+bool WithinDoubleClickTime(const QElapsedTimer& since)
+{
+    return since.isValid() && since.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
+
+} // namespace
 
 TLabel::TLabel(QWidget* parent)
     : QLabel(parent)
@@ -104,12 +115,22 @@ void TLabel::mousePressEvent(QMouseEvent* event)
     QLabel::mousePressEvent(event);
 }
 
+void TLabel::pressForTool()
+{
+    if (WithinDoubleClickTime(lastMouseClick_)) {
+        return;
+    }
+    lastToolPress_.start();
+    click();
+}
+
 void TLabel::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // Qt's default takes this for another press; its release must raise no
     // click, so the press is not remembered.
     if (event->button() == Qt::LeftButton) {
         leftPressed_ = false;
+        lastMouseClick_.start();
     }
     event->ignore();
 }
@@ -123,7 +144,13 @@ void TLabel::mouseReleaseEvent(QMouseEvent* event)
         leftPressed_ = false;
     }
     QLabel::mouseReleaseEvent(event);
-    if (completed) {
-        click();
+    if (!completed) {
+        return;
     }
+    lastMouseClick_.start();
+    if (WithinDoubleClickTime(lastToolPress_)) {
+        lastToolPress_.invalidate();
+        return;
+    }
+    click();
 }

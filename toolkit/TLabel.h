@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLabel>
 
 #include <functional>
@@ -49,6 +50,11 @@ public:
 public slots:
     // Clicks the label as a completed left click would: nothing when disabled.
     void click();
+    // Clicks it for an assistive tool's press action. A mouse click on the
+    // label within the double-click time before or after is the same press:
+    // a screen reader that clicks with the pointer and then, unsure the
+    // click landed, falls back to the action (Orca 43 does) makes one click.
+    void pressForTool();
 
 signals:
     void clicked();
@@ -65,6 +71,8 @@ private:
 
     bool autoSize_ = false;
     bool leftPressed_ = false;
+    QElapsedTimer lastMouseClick_;
+    QElapsedTimer lastToolPress_;
     int cellRow_ = 0;
     int cellColumn_ = 0;
     UrgencyOf urgency_;

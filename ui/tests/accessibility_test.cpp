@@ -6,11 +6,13 @@
 #include "WindowFixture.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QtGlobal>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStyleHints>
 #include <QtTest/QTest>
 
 #include <functional>
@@ -318,6 +320,41 @@ private slots:
         QCOMPARE(messages.seen().first().text, QString("You can't move here"));
         QCOMPARE(board(), QString("    X    "));
         QCOMPARE(status(), QString("Player O's Turn"));
+    }
+
+    // A screen reader that clicks with the pointer and then presses by action
+    // as well, unsure its click landed, makes one move; so does one whose
+    // action the mouse click trails. Past the double-click time each counts.
+    void mouseClickAndToolPressTogetherAreOnePress_data()
+    {
+        QTest::addColumn<bool>("mouseFirst");
+        QTest::addColumn<int>("pauseMs");
+        QTest::addColumn<int>("messages");
+        const int apart = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
+        QTest::newRow("mouse click, then the press at once") << true << 0 << 0;
+        QTest::newRow("press, then the mouse click at once") << false << 0 << 0;
+        QTest::newRow("mouse click, the press later: refused") << true << apart << 1;
+        QTest::newRow("press, the mouse click later: refused") << false << apart << 1;
+    }
+
+    void mouseClickAndToolPressTogetherAreOnePress()
+    {
+        QFETCH(bool, mouseFirst);
+        QFETCH(int, pauseMs);
+        QFETCH(int, messages);
+        newGame();
+        const ModalCloser closer;
+        TLabel* c = label("r2c2");
+        const std::function<void()> mouse = [this, c] { clickAt(c); };
+        const std::function<void()> tool = [this] { press("r2c2"); };
+        (mouseFirst ? mouse : tool)();
+        QCOMPARE(board(), QString("    X    "));
+        QTest::qWait(pauseMs);
+        (mouseFirst ? tool : mouse)();
+        QTest::qWait(50);
+        QCOMPARE(closer.count(), messages);
+        QCOMPARE(board(), QString("    X    "));
+        QCOMPARE(status(), FormLayout::OTurnText);
     }
 
     // Needs the accessibility bridge, as nameChangesAreAnnounced does. Each
