@@ -28,12 +28,15 @@ SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*[\[{]")
 WAIT_S = 20.0
 # How long Orca's log must stand still for Orca to count as idle.
 QUIET_S = 0.2
-# X takes the first column; O's first answer is on X's mark and is refused.
-# Only the first and last columns are played: flat review reaches them from
-# a line's start and end, where the middle would take arrow keys, which the
-# toolkit can hand to the window when Orca is slow to claim them.
-MOVES = [((1, 1), "X        ", "Player O's Turn"), ((1, 1), None, None),
-         ((1, 3), "X O      ", "Player X's Turn"), ((2, 1), "X OX     ", "Player O's Turn"),
+# X takes the first column; X's second press is on its own mark and is
+# refused. The refused press is on another cell than the press before it:
+# asked to click where the pointer already is, the accessibility registry
+# takes seconds over it (Orca 43), and Orca then at times passes over the
+# alert. Only the first and last columns are played: flat review reaches
+# them from a line's start and end, where the middle would take arrow keys,
+# which the toolkit can hand to the window when Orca is slow to claim them.
+MOVES = [((1, 1), "X        ", "Player O's Turn"), ((1, 3), "X O      ", "Player X's Turn"),
+         ((1, 1), None, None), ((2, 1), "X OX     ", "Player O's Turn"),
          ((3, 3), "X OX    O", "Player X's Turn"), ((3, 1), "X OX  X O", "Player X won")]
 REFUSAL = "You can't move here"
 
