@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include <cstdint>
 #include <functional>
 
 class QMouseEvent;
@@ -33,7 +34,7 @@ public:
     void setCaption(const QString& text);
 
     // How urgently a screen reader should speak a status line's new text.
-    enum class Urgency { Polite, Assertive };
+    enum class Urgency : std::uint8_t { Polite, Assertive };
     using UrgencyOf = std::function<Urgency(const QString& caption)>;
 
     // Makes the label a status line: assistive technology sees a status
