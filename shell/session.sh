@@ -145,6 +145,10 @@ session_atspi() {
 
 session_orca() {
     local log=$1
+    # Another build's Orca (one per user, chroots included) may still be at
+    # work; Orca would refuse to start beside it.
+    session_wait_for "! pgrep -u $(id -u) -x orca >/dev/null" 150 \
+        || { echo "another Orca kept running" >&2; exit 1; }
     # Orca keeps its settings in a throwaway home: the desktop layout with
     # Insert as its key, no braille; its customisations make the debug log
     # line buffered, so it can be read while Orca runs.

@@ -130,7 +130,7 @@ QString TLabelAccessible::text(QAccessible::Text t) const
     if (t != QAccessible::Name || !label()->accessibleName().isEmpty()) {
         return QAccessibleWidget::text(t);
     }
-    QString shown = label()->text();
+    const QString shown = label()->text();
     if (!label()->isCell()) {
         const QString what = label()->accessibleDescription();
         return what.isEmpty() ? shown : QStringLiteral("%1: %2").arg(what, shown);

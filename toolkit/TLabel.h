@@ -36,7 +36,8 @@ public:
     void setCaption(const QString& text);
 
     // How urgently a screen reader should speak a status line's new text.
-    enum class Urgency { Polite, Assertive };
+    // No base type: cppcheck fails to parse one on this enum inside the class.
+    enum class Urgency { Polite, Assertive }; // NOLINT(performance-enum-size)
     using UrgencyOf = std::function<Urgency(const QString& caption)>;
 
     // Makes the label a status line: assistive technology sees a status

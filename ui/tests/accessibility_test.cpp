@@ -86,7 +86,9 @@ QStringList Spoken;
 void RecordAnnouncement(QAccessibleEvent* event)
 {
     if (event->type() == QAccessible::Announcement) {
-        const auto* a = static_cast<QAccessibleAnnouncementEvent*>(event);
+        // The event's type names its class, as Qt's own handlers rely on.
+        const auto* a = static_cast<QAccessibleAnnouncementEvent*>( // NOLINT(cppcoreguidelines-pro-type-static-cast-downcast)
+            event);
         const bool assertive = a->politeness() == QAccessible::AnnouncementPoliteness::Assertive;
         Spoken << QString("%1: %2").arg(assertive ? "assertive" : "polite", a->message());
     }
