@@ -341,9 +341,9 @@ private slots:
 
     void mouseClickAndToolPressTogetherAreOnePress()
     {
-        QFETCH(bool, mouseFirst);
-        QFETCH(int, pauseMs);
-        QFETCH(int, messages);
+        QFETCH(const bool, mouseFirst);
+        QFETCH(const int, pauseMs);
+        QFETCH(const int, messages);
         newGame();
         const ModalCloser closer;
         TLabel* c = label("r2c2");

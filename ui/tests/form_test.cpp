@@ -464,8 +464,8 @@ private slots:
 
     void doubleClickIsOneClick()
     {
-        QFETCH(QStringList, clicks);
-        QFETCH(QStringList, doubleClicks);
+        QFETCH(const QStringList, clicks);
+        QFETCH(const QStringList, doubleClicks);
         newGame();
         clickAll(clicks);
         // On a real screen the message of a taken cell opens at the first
