@@ -170,6 +170,25 @@ private slots:
         QCOMPARE(Name(label("r3c3")), QString("Corner"));
     }
 
+    // A screen reader can tell a cell's key from its press and click
+    // actions; AT-SPI reads the third part of a binding as its shortcut.
+    void cellActionsCarryTheirKey()
+    {
+        newGame();
+        for (int i = 0; i < CellNames.size(); ++i) {
+            QAccessibleActionInterface* actions = Accessible(label(CellNames.at(i)))->actionInterface();
+            const QStringList binding{QString(), QString(), QString::number(i + 1)};
+            for (const QString& action : CellActions) {
+                QCOMPARE(actions->keyBindingsForAction(action), binding);
+            }
+        }
+        for (const QString& other : QStringList{"whosturn", "row1", "bltrd"}) {
+            QCOMPARE(Accessible(label(other))->actionInterface()->keyBindingsForAction(
+                         QAccessibleActionInterface::pressAction()),
+                     QStringList{});
+        }
+    }
+
     void sumsReadAsTheirLineAndText_data()
     {
         QTest::addColumn<QString>("name");
@@ -379,17 +398,20 @@ private slots:
             QTest::qWait(50);
             return Spoken;
         };
+        // A new game tells the turn; a move tells where the mark went, then
+        // the turn or the result, so the other player learns of it too.
         QCOMPARE(heard([this] { newGame(); }), QStringList{"polite: Player X's Turn"});
-        QCOMPARE(heard([this] { press("r1c1"); }), QStringList{"polite: Player O's Turn"});
+        QCOMPARE(heard([this] { press("r1c1"); }), QStringList{"polite: X in row 1, column 1. Player O's Turn"});
         QCOMPARE(heard([this] { press("r1c1"); }), QStringList{});
         QCOMPARE(messages.count(), 1);
-        for (const auto& [move, turn] : {std::pair{"r2c1", "Player X's Turn"},
-                                         std::pair{"r1c2", "Player O's Turn"},
-                                         std::pair{"r2c2", "Player X's Turn"}}) {
+        for (const auto& [move, said] : {std::pair{"r2c1", "O in row 2, column 1. Player X's Turn"},
+                                         std::pair{"r1c2", "X in row 1, column 2. Player O's Turn"},
+                                         std::pair{"r2c2", "O in row 2, column 2. Player X's Turn"}}) {
             QCOMPARE(heard([&, m = QString(move)] { press(m); }),
-                     QStringList{QString("polite: ") + turn});
+                     QStringList{QString("polite: ") + said});
         }
-        QCOMPARE(heard([this] { press("r1c3"); }), QStringList{"assertive: Player X won"});
+        // By its key, as by any other way of playing the cell.
+        QCOMPARE(heard([this] { key(Qt::Key_3); }), QStringList{"assertive: X in row 1, column 3. Player X won"});
         QCOMPARE(heard([this] { press("r3c3"); }), QStringList{});
         QCOMPARE(heard([this] { newGame(); }), QStringList{"polite: Player X's Turn"});
         QCOMPARE(status(), QString("Player X's Turn"));
