@@ -45,6 +45,8 @@ MOVES = [((1, 1), "X        ", "Player O's Turn"), ((1, 3), "X O      ", "Player
 REFUSAL = "You can't move here"
 # A synthesised click that keeps Orca waiting this long has stalled.
 STALL_S = 2.0
+# Qt's double-click time, as the game's window has it on these sessions.
+DOUBLE_CLICK_S = 0.4
 
 
 class Orca:
@@ -99,6 +101,15 @@ class Orca:
         print(f"ok: {what}: {said!r}")
         return said
 
+    def hear_together(self, what, pattern):
+        """Waits for the speech since the last keys, taken as one, to match."""
+        regex = re.compile(pattern)
+        try:
+            wait_for(what, lambda: regex.search(" ".join(self.spoken(self.seen))), seconds=WAIT_S)
+        except Failure:
+            raise Failure(f"{what}: Orca said {self.spoken(self.seen)}") from None
+        print(f"ok: {what}: {self.spoken(self.seen)!r}")
+
     def logged(self, pattern):
         regex = re.compile(pattern)
         return [line for line in self.lines()[self.seen:] if regex.search(line)]
@@ -122,9 +133,11 @@ def go_to_cell(orca, row, col):
         orca.key("Insert+KP_End")
         orca.hear("the end of the line", r".")
     orca.key("Insert+KP_Begin")
-    # With the key that plays it, from its press action's key binding.
-    orca.hear(f"row {row}, column {col} under review, with its key",
-              rf"^Row {row}, column {col}: \w+ (push )?button {(row - 1) * 3 + col}\b")
+    orca.hear(f"row {row}, column {col} under review", rf"^Row {row}, column {col}: ")
+    # Then the key that plays it, from its press action's key binding: in the
+    # same breath (Orca 43) or as the next (Orca 48).
+    orca.hear_together(f"row {row}, column {col} with its key",
+                       rf"Row {row}, column {col}: \w+ (push )?button\.? {(row - 1) * 3 + col}\b")
 
 
 def registry_stalled(orca):
@@ -137,6 +150,18 @@ def registry_stalled(orca):
     marks = orca.logged(r"EVENT SYNTHESIZER: (Generating|Mouse coordinates)")
     return any("Generating" in a and seconds(b) - seconds(a) >= STALL_S
                for a, b in zip(marks, marks[1:]))
+
+
+def retried_late(orca):
+    """Whether Orca 43's click since its last keys clicked a second time, its
+    check that the pointer moved having failed, later than a double click
+    could make one of the two: each check waits on the registry, for most of
+    a second on a busy machine."""
+    def seconds(line):
+        h, m, sec = line.split(" - ", 1)[0].split(":")
+        return int(h) * 3600 + int(m) * 60 + float(sec)
+    clicks = orca.logged(r"EVENT SYNTHESIZER: Generating b1c mouse event")
+    return len(clicks) >= 2 and seconds(clicks[1]) - seconds(clicks[0]) > DOUBLE_CLICK_S
 
 
 def leave_review(orca):
@@ -183,6 +208,17 @@ def play(orca, game, announces):
         game.expect(f"X or O in row {row}, column {col}", board=board, status=status)
         if announces:
             orca.hear("the new status, unasked", f"^{status}$")
+        orca.settle()
+        if game.messages() and retried_late(orca):
+            # Orca 43's own race again: its check that the pointer moved
+            # waited on the registry, and its retry came too late to be one
+            # click with the first. The message holds the focus.
+            print("note: Orca's second click came past the double-click time and was refused; "
+                  f"it said {orca.spoken(orca.seen)}")
+            orca.key("space")
+            wait_for("the message to close", lambda: not game.messages())
+            game.expect(f"one move only for row {row}, column {col}", board=board)
+            continue
         # Orca is done with the click once it answers the next key; any
         # second click it made would have reached the window by then.
         leave_review(orca)
@@ -218,7 +254,8 @@ def play(orca, game, announces):
 def play_by_keys(orca, game, announces):
     """The same game again by the cells' digit keys, one key a move. Where
     the toolkit announces, each move and its new status are spoken unasked;
-    elsewhere the player asks the status bar, which the cost counts."""
+    elsewhere the player reads the status at the top of flat review, which
+    the cost counts."""
     orca.key("space")
     game.expect("a new game", board=" " * 9, status="Player X's Turn")
     costs = []
@@ -239,8 +276,14 @@ def play_by_keys(orca, game, announces):
             orca.hear(f"key {digit}: the move and the new status, unasked",
                       rf"^{mark} in row {row}, column {col}\. {status}$")
         else:
-            orca.key("Insert+KP_Enter", "Insert+KP_Enter")
-            orca.hear(f"key {digit}: the status bar", rf"^{status} status ?bar")
+            # The top of flat review, rather than the status-bar command: Qt
+            # 6.4 hands a key Orca is slow to claim to the window, and KP_Enter
+            # there would press the focused "Start new Game".
+            orca.key("KP_Subtract")
+            orca.hear("flat review", r"^Entering flat review")
+            orca.key("Insert+KP_Home")
+            orca.hear(f"key {digit}: the status at the top", rf"^{status}\b")
+            leave_review(orca)
         costs.append((orca.sent - start[0], time.monotonic() - start[1]))
         if game.messages():
             raise Failure(f"key {digit} also opened the refusal")

@@ -3,8 +3,16 @@
 #include "TButton.h"
 #include "TLabel.h"
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QMetaObject>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QStyleHints>
+#include <QTimer>
+
+#include <chrono>
 
 namespace {
 
@@ -56,6 +64,108 @@ QString WithoutMnemonic(const QString& text)
     return plain;
 }
 
+bool WithinDoubleClickTime(const QElapsedTimer& since)
+{
+    return since.isValid() && since.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
+
+// A press, release or double click of the left mouse button.
+bool IsLeftButton(QEvent* event)
+{
+    const QEvent::Type t = event->type();
+    if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseButtonDblClick) {
+        return false;
+    }
+    // A mouse event's type names its class, as Qt's own handlers rely on.
+    return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton; // NOLINT(cppcoreguidelines-pro-type-static-cast-downcast)
+}
+
+// An assistive tool's presses of one control, carried out from the event
+// loop, as Qt's own buttons carry theirs out, and checked again as they run.
+//
+// A press and a mouse click on the same control within the double-click
+// time of each other are one press, in either order: Orca 43's flat-review
+// click clicks with the pointer first and, when its check that the pointer
+// moved races the accessibility registry and fails, clicks once more beside
+// it (a double click) and then presses the control's action as well; the
+// registry, busy, can hand the pointer's clicks to the window after the
+// action has arrived.
+class ToolPresses : public QObject {
+public:
+    // The control's own, made on its first press.
+    static ToolPresses* of(QWidget* control)
+    {
+        auto* presses = control->findChild<ToolPresses*>(QString(), Qt::FindDirectChildrenOnly);
+        return presses != nullptr ? presses : new ToolPresses(control);
+    }
+
+    // Carries the press out after the delay, for which a button is shown
+    // pressed; nothing if one is pending already.
+    void press(std::chrono::milliseconds shownDown)
+    {
+        if (timer_.isActive()) {
+            return;
+        }
+        dropped_ = false;
+        if (auto* button = qobject_cast<QAbstractButton*>(control_)) {
+            button->setDown(shownDown.count() > 0);
+        }
+        timer_.start(shownDown);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == control_->window() && event->type() == QEvent::WindowBlocked) {
+            dropped_ = true;
+        } else if (watched == control_ && IsLeftButton(event)) {
+            // Mouse input that trails a press is part of it.
+            if (WithinDoubleClickTime(lastPress_)) {
+                return true;
+            }
+            // The end of a mouse click, or the second press of a double click.
+            if (event->type() != QEvent::MouseButtonPress) {
+                lastMouseClick_.start();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    explicit ToolPresses(QWidget* control)
+        : QObject(control)
+        , control_(control)
+    {
+        timer_.setSingleShot(true);
+        connect(&timer_, &QTimer::timeout, this, &ToolPresses::deliver);
+        control->installEventFilter(this);
+        control->window()->installEventFilter(this);
+    }
+
+    void deliver()
+    {
+        auto* button = qobject_cast<QAbstractButton*>(control_);
+        if (button != nullptr) {
+            button->setDown(false);
+        }
+        if (dropped_ || BlockedByModal(control_) || !control_->isEnabled() || WithinDoubleClickTime(lastMouseClick_)) {
+            return;
+        }
+        lastPress_.start();
+        if (button != nullptr) {
+            button->click();
+        } else if (auto* label = qobject_cast<TLabel*>(control_)) {
+            label->click();
+        }
+    }
+
+    QWidget* control_;
+    QTimer timer_;
+    QElapsedTimer lastMouseClick_;
+    QElapsedTimer lastPress_;
+    bool dropped_ = false;
+};
+
 } // namespace
 
 QStringList PressableAccessible::actionNames() const
@@ -81,17 +191,16 @@ bool PressableAccessible::pressable() const { return takesPress() && !BlockedByM
 TLabelAccessible::TLabelAccessible(TLabel* label)
     : PressableAccessible(label, QAccessible::StaticText)
 {
+    // From the first sight of the label on, so that a tool that finds it and
+    // then clicks it with the pointer has that click counted.
+    ToolPresses::of(label);
 }
 
 TLabel* TLabelAccessible::label() const { return qobject_cast<TLabel*>(widget()); }
 
-bool TLabelAccessible::takesPress() const { return label()->isCell() && label()->isEnabled(); }
+bool TLabelAccessible::takesPress() const { return label()->isClickable() && label()->isEnabled(); }
 
-void TLabelAccessible::press()
-{
-    // Queued, as Qt's own buttons defer their press.
-    QMetaObject::invokeMethod(label(), &TLabel::pressForTool, Qt::QueuedConnection);
-}
+void TLabelAccessible::press() { ToolPresses::of(label())->press(std::chrono::milliseconds(0)); }
 
 QString TLabelAccessible::clickAction() { return QStringLiteral("Click"); }
 
@@ -124,7 +233,7 @@ QStringList TLabelAccessible::keyBindingsForAction(const QString& actionName) co
 
 QAccessible::Role TLabelAccessible::role() const
 {
-    if (label()->isCell()) {
+    if (label()->isClickable()) {
         return QAccessible::Button;
     }
     return label()->isStatusLine() ? QAccessible::StatusBar : QAccessible::StaticText;
@@ -133,7 +242,7 @@ QAccessible::Role TLabelAccessible::role() const
 QAccessible::State TLabelAccessible::state() const
 {
     QAccessible::State s = QAccessibleWidget::state();
-    s.readOnly = !label()->isCell();
+    s.readOnly = !label()->isClickable();
     return s;
 }
 
@@ -142,21 +251,18 @@ QString TLabelAccessible::text(QAccessible::Text t) const
     if (t != QAccessible::Name || !label()->accessibleName().isEmpty()) {
         return QAccessibleWidget::text(t);
     }
-    const QString shown = label()->text();
-    if (!label()->isCell()) {
-        const QString what = label()->accessibleDescription();
-        return what.isEmpty() ? shown : QStringLiteral("%1: %2").arg(what, shown);
+    const QString what = label()->accessibleDescription();
+    if (what.isEmpty()) {
+        return label()->text();
     }
-    const QString mark = shown.trimmed().isEmpty() ? QStringLiteral("empty") : shown;
-    return QStringLiteral("Row %1, column %2: %3")
-        .arg(label()->cellRow())
-        .arg(label()->cellColumn())
-        .arg(mark);
+    const QString shown = label()->text();
+    return QStringLiteral("%1: %2").arg(what, shown.trimmed().isEmpty() ? QStringLiteral("empty") : shown);
 }
 
 TButtonAccessible::TButtonAccessible(TButton* button)
     : PressableAccessible(button, QAccessible::Button)
 {
+    ToolPresses::of(button);
 }
 
 TButton* TButtonAccessible::button() const { return qobject_cast<TButton*>(widget()); }
@@ -165,8 +271,8 @@ bool TButtonAccessible::takesPress() const { return button()->isEnabled(); }
 
 void TButtonAccessible::press()
 {
-    // Shown pressed for a moment, then clicked from the event loop.
-    button()->animateClick();
+    // Shown pressed for a moment, as Qt's animated click is.
+    ToolPresses::of(button())->press(std::chrono::milliseconds(100));
 }
 
 QAccessible::State TButtonAccessible::state() const

@@ -10,9 +10,10 @@ class TLabel;
 // While a modal message blocks the window, none of them offers or carries
 // out its press action: Qt holds back mouse and keyboard input from a
 // blocked window, but an assistive tool's actions reach the controls
-// directly, so without this a press could play a move, start a game or
-// close the window behind the message. Their names and states stay as
-// they are meanwhile.
+// directly, so without this a press could act behind the message. A press
+// is checked when it arrives and again when it runs, from the event loop:
+// one that was under way when a message opened is dropped, as a mouse click
+// on the window would be. Names and states stay as they are meanwhile.
 
 // A control with a press action, which it neither offers nor carries out
 // while it cannot be pressed or a modal message blocks its window.
@@ -26,26 +27,27 @@ public:
 protected:
     // Whether the control itself takes a press now, modality aside.
     [[nodiscard]] virtual bool takesPress() const = 0;
-    // Presses it; the request from the tool must return before the press's
-    // work runs, which may open a modal message with a loop of its own.
+    // Presses it; the request from the tool returns before the press's work
+    // runs, which may open a modal message with a loop of its own.
     virtual void press() = 0;
 
 private:
     [[nodiscard]] bool pressable() const;
 };
 
-// A board cell is a button named "Row 1, column 3: X" ("empty" for a free
-// cell) whose press action clicks it, also offered as a click action for
-// screen readers that look for one by that name before they fall back to a
-// synthesised mouse click. A status line reads as a status bar named by its
-// text. Any other TLabel is a read-only static text named by its text, as Qt
-// presents a QLabel; one with a description, which says what it shows, is
-// named by both ("Row 1: 4"), since flat review reads names alone. A label
-// with a key binding gives it as the binding of its press and click actions.
+// A clickable label (one whose clicks something listens to) is a button
+// whose press action clicks it, also offered as a click action for screen
+// readers that look for one by that name before they fall back to a
+// synthesised mouse click; a label with a key binding gives it as the
+// binding of both. A status line reads as a status bar named by its text.
+// Any other label is a read-only static text named by its text, as Qt
+// presents a QLabel. A label with a description, which says what it shows,
+// is named by both ("Row 1: 4"), since flat review reads names alone; one
+// that then shows nothing reads as empty.
 //
-// Whether a label is a cell is read on every call, never fixed when the
-// interface is made: with a screen reader running, Qt asks for the interface
-// while the form is still being built, before the cell's place is set.
+// What a label is, is read on every call, never fixed when the interface is
+// made: with a screen reader running, Qt asks for the interface while the
+// form is still being built.
 class TLabelAccessible : public PressableAccessible {
 public:
     explicit TLabelAccessible(TLabel* label);

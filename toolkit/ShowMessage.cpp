@@ -11,9 +11,10 @@
 
 namespace {
 
-// Centred on the screen, as the library's message is. Qt would centre it
-// over its parent, and before it has fitted itself to its text; this centres
-// the size actually shown.
+// Centred on the screen when it opens, as the library's message is. Qt
+// would centre it over its parent, and before it has fitted itself to its
+// text; this centres the size actually shown. Shown again (restored, say),
+// it stays where the player left it.
 class CentredMessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -22,6 +23,10 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
+        if (centred_) {
+            return;
+        }
+        centred_ = true;
         // The box is not framed yet; the main form's frame, from the same
         // window manager, stands in for its own.
         QMargins frame;
@@ -35,6 +40,9 @@ protected:
         move(area.x() + ((area.width() - outer.width()) / 2) + frame.left(),
              area.y() + ((area.height() - outer.height()) / 2) + frame.top());
     }
+
+private:
+    bool centred_ = false;
 };
 
 } // namespace
@@ -42,7 +50,7 @@ protected:
 void ShowMessage(const QString& text)
 {
     // A child of the main form, so window managers keep the two together
-    // and the message cannot be minimised on its own, leaving the game
+    // and the message cannot be minimised on its own, leaving the window
     // blocked with no way back; exec() makes it application-modal, so the
     // main form takes no input meanwhile.
     CentredMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, TForm::mainForm());

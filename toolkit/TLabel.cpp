@@ -1,22 +1,12 @@
 #include "TLabel.h"
 
 #include <QAccessible>
-#include <QGuiApplication>
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QMouseEvent>
-#include <QStyleHints>
 #include <QtGlobal>
 
 #include <utility>
-
-namespace {
-
-bool WithinDoubleClickTime(const QElapsedTimer& since)
-{
-    return since.isValid() && since.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval();
-}
-
-} // namespace
 
 TLabel::TLabel(QWidget* parent)
     : QLabel(parent)
@@ -31,30 +21,7 @@ void TLabel::setAutoSize(bool on)
     }
 }
 
-void TLabel::setCellRow(int row)
-{
-    if (row != cellRow_) {
-        cellRow_ = row;
-        announceNameChange();
-    }
-}
-
-void TLabel::setCellColumn(int column)
-{
-    if (column != cellColumn_) {
-        cellColumn_ = column;
-        announceNameChange();
-    }
-}
-
-void TLabel::announceNameChange()
-{
-    // As QLabel::setText does: an explicit accessible name hides the place.
-    if (accessibleName().isEmpty()) {
-        QAccessibleEvent event(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&event);
-    }
-}
+bool TLabel::isClickable() const { return isSignalConnected(QMetaMethod::fromSignal(&TLabel::clicked)); }
 
 void TLabel::setCaption(const QString& text, Urgency urgency)
 {
@@ -126,22 +93,12 @@ void TLabel::mousePressEvent(QMouseEvent* event)
     QLabel::mousePressEvent(event);
 }
 
-void TLabel::pressForTool()
-{
-    if (WithinDoubleClickTime(lastMouseClick_)) {
-        return;
-    }
-    lastToolPress_.start();
-    click();
-}
-
 void TLabel::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // Qt's default takes this for another press; its release must raise no
     // click, so the press is not remembered.
     if (event->button() == Qt::LeftButton) {
         leftPressed_ = false;
-        lastMouseClick_.start();
     }
     event->ignore();
 }
@@ -155,13 +112,7 @@ void TLabel::mouseReleaseEvent(QMouseEvent* event)
         leftPressed_ = false;
     }
     QLabel::mouseReleaseEvent(event);
-    if (!completed) {
-        return;
+    if (completed) {
+        click();
     }
-    lastMouseClick_.start();
-    if (WithinDoubleClickTime(lastToolPress_)) {
-        lastToolPress_.invalidate();
-        return;
-    }
-    click();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QLabel>
 
@@ -9,15 +8,12 @@ class QMouseEvent;
 // A static text that also raises a click, once per completed left click
 // (press and release on the label), and that can size itself to its text.
 // The second press of a double click is the double click itself, not a
-// second click: a player who double-clicks a cell by habit makes one move.
-// A label placed on a board cell says so through cellRow and cellColumn
-// (counted from 1; 0 for any other label): assistive technology then sees
-// a button named after its place and mark.
+// second click: a player who double-clicks a label by habit clicks it once.
+// A label something listens to for clicks is clickable: assistive technology
+// then sees a button.
 class TLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(bool autoSize READ autoSize WRITE setAutoSize)
-    Q_PROPERTY(int cellRow READ cellRow WRITE setCellRow)
-    Q_PROPERTY(int cellColumn READ cellColumn WRITE setCellColumn)
     Q_PROPERTY(QKeySequence keyBinding READ keyBinding WRITE setKeyBinding)
 
 public:
@@ -26,11 +22,8 @@ public:
     [[nodiscard]] bool autoSize() const { return autoSize_; }
     void setAutoSize(bool on);
 
-    [[nodiscard]] int cellRow() const { return cellRow_; }
-    void setCellRow(int row);
-    [[nodiscard]] int cellColumn() const { return cellColumn_; }
-    void setCellColumn(int column);
-    [[nodiscard]] bool isCell() const { return cellRow_ > 0 && cellColumn_ > 0; }
+    // Whether anything is connected to clicked().
+    [[nodiscard]] bool isClickable() const;
 
     // How urgently a screen reader should speak a status line's new text.
     // No base type: cppcheck fails to parse one on this enum inside the class.
@@ -60,11 +53,6 @@ public:
 public slots:
     // Clicks the label as a completed left click would: nothing when disabled.
     void click();
-    // Clicks it for an assistive tool's press action. A mouse click on the
-    // label within the double-click time before or after is the same press:
-    // a screen reader that clicks with the pointer and then, unsure the
-    // click landed, falls back to the action (Orca 43 does) makes one click.
-    void pressForTool();
 
 signals:
     void clicked();
@@ -76,16 +64,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void announceNameChange();
     void scheduleAnnouncement();
     void announceCaption();
 
     bool autoSize_ = false;
     bool leftPressed_ = false;
-    QElapsedTimer lastMouseClick_;
-    QElapsedTimer lastToolPress_;
-    int cellRow_ = 0;
-    int cellColumn_ = 0;
     QKeySequence keyBinding_;
     bool statusLine_ = false;
     Urgency urgency_ = Urgency::Polite;

@@ -50,6 +50,10 @@ TForm1::TForm1(QWidget* parent)
     // goes first, so the auto-sized labels are measured once, in their face.
     setFont(DesignFont(11, false));
     setupUi(this);
+    // The play routines reach the window through Form1, and messages belong
+    // to the main form: the two must be one window.
+    Q_ASSERT_X(Form1 == nullptr && TForm::mainForm() == this, "TForm1",
+               "the program has one main window, made before any other form");
     Form1 = this;
 
     whosturn->setFont(DesignFont(19, false));

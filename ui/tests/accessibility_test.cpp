@@ -344,34 +344,49 @@ private slots:
     }
 
     // A screen reader that clicks with the pointer and then presses by action
-    // as well, unsure its click landed, makes one move; so does one whose
-    // action the mouse click trails. Past the double-click time each counts.
-    void mouseClickAndToolPressTogetherAreOnePress_data()
+    // as well, unsure its click landed (Orca 43), makes one move, also when
+    // a busy registry hands the window the click after the press. Past the
+    // double-click time, or by action twice, each press counts.
+    void mouseClickThenToolPressIsOnePress_data()
     {
-        QTest::addColumn<bool>("mouseFirst");
+        QTest::addColumn<QString>("first");
         QTest::addColumn<int>("pauseMs");
+        QTest::addColumn<QString>("second");
         QTest::addColumn<int>("messages");
         const int apart = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
-        QTest::newRow("mouse click, then the press at once") << true << 0 << 0;
-        QTest::newRow("press, then the mouse click at once") << false << 0 << 0;
-        QTest::newRow("mouse click, the press later: refused") << true << apart << 1;
-        QTest::newRow("press, the mouse click later: refused") << false << apart << 1;
+        QTest::newRow("mouse click, then the press at once") << "mouse" << 0 << "press" << 0;
+        QTest::newRow("mouse double click, then the press at once") << "double" << 0 << "press" << 0;
+        QTest::newRow("mouse click, the press later: refused") << "mouse" << apart << "press" << 1;
+        QTest::newRow("press, then a mouse click at once") << "press" << 0 << "mouse" << 0;
+        QTest::newRow("press, then a mouse double click at once") << "press" << 0 << "double" << 0;
+        QTest::newRow("press, the mouse click later: refused") << "press" << apart << "mouse" << 1;
+        QTest::newRow("two presses at once: refused") << "press" << 0 << "press" << 1;
     }
 
-    void mouseClickAndToolPressTogetherAreOnePress()
+    void mouseClickThenToolPressIsOnePress()
     {
-        QFETCH(const bool, mouseFirst);
+        QFETCH(const QString, first);
         QFETCH(const int, pauseMs);
+        QFETCH(const QString, second);
         QFETCH(const int, messages);
         newGame();
         const ModalCloser closer;
         TLabel* c = label("r2c2");
-        const std::function<void()> mouse = [this, c] { clickAt(c); };
-        const std::function<void()> tool = [this] { press("r2c2"); };
-        (mouseFirst ? mouse : tool)();
+        // A tool has the cell's interface before it clicks the cell.
+        QVERIFY(Accessible(c)->actionInterface() != nullptr);
+        const auto act = [this, c](const QString& how) {
+            if (how == "press") {
+                press("r2c2");
+            } else if (how == "double") {
+                QTest::mouseDClick(form()->windowHandle(), Qt::LeftButton, {}, c->mapTo(form(), c->rect().center()));
+            } else {
+                clickAt(c);
+            }
+        };
+        act(first);
         QCOMPARE(board(), QString("    X    "));
         QTest::qWait(pauseMs);
-        (mouseFirst ? tool : mouse)();
+        act(second);
         QTest::qWait(50);
         QCOMPARE(closer.count(), messages);
         QCOMPARE(board(), QString("    X    "));
@@ -519,6 +534,41 @@ private slots:
         QCOMPARE(label("r3c3")->text(), QString("X"));
     }
 
+    // A tool's press that is still under way when a refused click opens the
+    // message is dropped, as a click on the window would be: it acts neither
+    // behind the message nor once it is gone, however long it stays open.
+    void pressUnderWayWhenTheMessageOpensIsDropped_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("openMs");
+        for (const int ms : {250, 0}) {
+            for (const char* target : {"r3c3", "Button1", "Button2"}) {
+                QTest::newRow(qPrintable(QString("%1, message open %2 ms").arg(target).arg(ms))) << target << ms;
+            }
+        }
+    }
+
+    void pressUnderWayWhenTheMessageOpensIsDropped()
+    {
+        QFETCH(const QString, target);
+        QFETCH(const int, openMs);
+        newGame();
+        clickAt(label("r1c1"));
+        const QString before = snapshot();
+        ModalCloser messages;
+        messages.whileOpen([openMs] { QTest::qWait(openMs); });
+        SendPress(form()->findChild<QWidget*>(target));
+        clickAt(label("r1c1"));
+        // Longer than a button's animated click takes to fire.
+        QTest::qWait(250);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(snapshot(), before);
+        QVERIFY(form()->isVisible());
+        // The window answers the next press.
+        press("r3c3");
+        QCOMPARE(label("r3c3")->text(), QString("O"));
+    }
+
     void disabledCellsOfferNoAction_data()
     {
         QTest::addColumn<QStringList>("moves");
@@ -609,10 +659,6 @@ private slots:
         // Sums that stay the same are not announced again.
         QCOMPARE(namesAnnouncedFor(label("row3")), QStringList{});
 
-        // A cell moved to another place is renamed.
-        Announcements.clear();
-        label("r3c3")->setCellColumn(4);
-        QCOMPARE(namesAnnouncedFor(label("r3c3")), QStringList{"Row 3, column 4: empty"});
     }
 };
 

@@ -12,7 +12,9 @@
 #include <QScreen>
 #include <QtTest/QTest>
 
+#include <QHash>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QKeySequence>
 
 #include <algorithm>
@@ -35,13 +37,14 @@ class FormTest : public QObject, private WindowFixture {
         QStringList parts = written.split(' ').first().split('+');
         const bool held = written.endsWith(" held");
         const QString name = parts.takeLast();
+        const QHash<QString, Qt::KeyboardModifier> names{{"KP", Qt::KeypadModifier},
+                                                         {"Ctrl", Qt::ControlModifier},
+                                                         {"Alt", Qt::AltModifier},
+                                                         {"Meta", Qt::MetaModifier},
+                                                         {"Shift", Qt::ShiftModifier}};
         Qt::KeyboardModifiers modifiers;
         for (const QString& m : parts) {
-            modifiers |= m == "KP"     ? Qt::KeypadModifier
-                : m == "Ctrl"          ? Qt::ControlModifier
-                : m == "Alt"           ? Qt::AltModifier
-                : m == "Meta"          ? Qt::MetaModifier
-                                       : Qt::ShiftModifier;
+            modifiers |= names.value(m);
         }
         const auto k = static_cast<Qt::Key>(QKeySequence(name)[0].key());
         QWindow* window = form()->windowHandle();
@@ -463,6 +466,26 @@ private slots:
         const QString next = statusBefore == FormLayout::XTurnText ? "X" : "O";
         click("r3c2");
         QCOMPARE(label("r3c2")->text(), next);
+    }
+
+    void movedMessageStaysWhereThePlayerLeftIt()
+    {
+        newGame();
+        click("r1c1");
+        ModalCloser messages;
+        QPoint drift(-1, -1);
+        messages.whileOpen([&drift] {
+            QWidget* box = QApplication::activeModalWidget();
+            box->move(box->pos() + QPoint(-40, 30));
+            const QPoint moved = box->pos();
+            // Shown again, as restoring it from a minimised game shows it.
+            QShowEvent shown;
+            QApplication::sendEvent(box, &shown);
+            drift = box->pos() - moved;
+        });
+        click("r1c1");
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(drift, QPoint(0, 0));
     }
 
     void messageHasNoIconUnderAnyStyle()
