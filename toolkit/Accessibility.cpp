@@ -91,6 +91,8 @@ bool IsLeftButton(QEvent* event)
 // registry, busy, can hand the pointer's clicks to the window after the
 // action has arrived.
 class ToolPresses : public QObject {
+    Q_OBJECT
+
 public:
     // The control's own, made on its first press.
     static ToolPresses* of(QWidget* control)
@@ -298,3 +300,5 @@ void InstallAccessibility()
     }();
     Q_UNUSED(installed);
 }
+
+#include "Accessibility.moc"
