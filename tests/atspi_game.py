@@ -49,8 +49,7 @@ TEXTS = LAYOUT.texts
 WINDOW_TITLE = TEXTS["window"]
 MESSAGE = TEXTS["refusal"]
 WAIT_S = 10.0
-SUM_DESCRIPTIONS = ["Row 1", "Row 2", "Row 3", "Column 1", "Column 2", "Column 3",
-                    "Diagonal from top left", "Diagonal from bottom left"]
+SUM_DESCRIPTIONS = LAYOUT.line_names
 
 
 class Failure(Exception):

@@ -20,9 +20,12 @@ import subprocess
 import sys
 import time
 
-from atspi_game import Failure, Game, wait_for
+from atspi_game import LAYOUT, Failure, Game, wait_for
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*[\[{]")
+TEXTS = LAYOUT.texts
+TITLE, NEW_GAME, REFUSAL = TEXTS["window"], TEXTS["new_game"], TEXTS["refusal"]
+X_TURN, O_TURN, X_WON = TEXTS["x_turn"], TEXTS["o_turn"], TEXTS["x_won"]
 # Orca can take seconds over one command: its synthesised click waits on the
 # accessibility registry.
 WAIT_S = 20.0
@@ -35,10 +38,9 @@ QUIET_S = 0.2
 # alert. Only the first and last columns are played: flat review reaches
 # them from a line's start and end, where the middle would take arrow keys,
 # which the toolkit can hand to the window when Orca is slow to claim them.
-MOVES = [((1, 1), "X        ", "Player O's Turn"), ((1, 3), "X O      ", "Player X's Turn"),
-         ((1, 1), None, None), ((2, 1), "X OX     ", "Player O's Turn"),
-         ((3, 3), "X OX    O", "Player X's Turn"), ((3, 1), "X OX  X O", "Player X won")]
-REFUSAL = "You can't move here"
+MOVES = [((1, 1), "X        ", O_TURN), ((1, 3), "X O      ", X_TURN),
+         ((1, 1), None, None), ((2, 1), "X OX     ", O_TURN),
+         ((3, 3), "X OX    O", X_TURN), ((3, 1), "X OX  X O", X_WON)]
 # A synthesised click that keeps Orca waiting this long has stalled.
 STALL_S = 2.0
 
@@ -103,7 +105,7 @@ def go_to_cell(orca, row, col):
     orca.key("KP_Subtract")
     orca.hear("flat review", r"^Entering flat review")
     orca.key("Insert+KP_Home")
-    orca.hear("the top of the window", r"^Player .('s Turn| won)\b")
+    orca.hear("the top of the window", rf"^({re.escape(X_TURN)}|{re.escape(O_TURN)})\b")
     line = None
     for _ in range(8):
         orca.key("KP_Page_Up")
@@ -137,13 +139,14 @@ def leave_review(orca):
 
 
 def play(orca, game, announces):
-    orca.hear("the window with the focus on its first button", r"Start new Game")
+    orca.hear("the window's title", rf"^{re.escape(TITLE)}\b")
+    orca.hear("the focus on its first button", rf"^{re.escape(NEW_GAME)}\b")
     orca.key("space")
-    game.expect("a new game", board=" " * 9, status="Player X's Turn")
+    game.expect("a new game", board=" " * 9, status=X_TURN)
     if announces:
-        orca.hear("the turn, unasked", r"^Player X's Turn$")
+        orca.hear("the turn, unasked", rf"^{re.escape(X_TURN)}$")
     orca.key("Insert+KP_Enter", "Insert+KP_Enter")
-    orca.hear("the status bar", r"^Player X's Turn status ?bar")
+    orca.hear("the status bar", rf"^{re.escape(X_TURN)} status ?bar")
 
     refusals = 0
     for (row, col), board, status in MOVES:
@@ -151,7 +154,7 @@ def play(orca, game, announces):
         orca.key("KP_Divide")
         if board is None:
             try:
-                orca.hear("the refusal", REFUSAL)
+                orca.hear("the refusal", re.escape(REFUSAL))
             except Failure:
                 # Orca 43's own race, not the game's: the message is open and
                 # Orca is on its OK, but Orca passed over the alert while its
@@ -167,12 +170,12 @@ def play(orca, game, announces):
             # The message's OK has the focus; once it is gone, Orca is back
             # in the window.
             orca.key("space")
-            wait_for("the message to close", lambda: not game.messages())
-            orca.hear("the window again", r"Tic Tac Toe|Start new Game")
+            wait_for("the message to close", lambda: not game.messages(), game.windows)
+            orca.hear("the window again", rf"^{re.escape(TITLE)}\b")
             continue
         game.expect(f"X or O in row {row}, column {col}", board=board, status=status)
         if announces:
-            orca.hear("the new status, unasked", f"^{status}$")
+            orca.hear("the new status, unasked", f"^{re.escape(status)}$")
         # Orca is done with the click once it answers the next key; any
         # second click it made would have reached the window by then.
         leave_review(orca)
@@ -180,7 +183,8 @@ def play(orca, game, announces):
             raise Failure(f"one press on row {row}, column {col} also opened the refusal")
         game.expect(f"one move only for row {row}, column {col}", board=board)
 
-    game.expect("X wins the first column", board="X OX  X O", status="Player X won")
+    board = MOVES[-1][1]
+    game.expect("X wins the first column", board=board, status=X_WON)
     spoken = orca.spoken()
     if sum(REFUSAL in s for s in spoken) != refusals:
         raise Failure(f"{sum(REFUSAL in s for s in spoken)} refusals spoken, expected {refusals}")
@@ -189,14 +193,13 @@ def play(orca, game, announces):
     orca.key("KP_Subtract")
     orca.hear("flat review", r"^Entering flat review")
     orca.key("Insert+KP_Home")
-    orca.hear("the top of the window", r"^Player X won\b")
+    orca.hear("the top of the window", rf"^{re.escape(X_WON)}\b")
     lines = []
     for _ in range(8):
         orca.key("KP_Page_Up")
         lines.append(orca.hear("the next line", r"."))
     review = " ".join(lines)
-    for line, total in [("Column 1", "12"), ("Column 3", "-6"), ("Row 2", "4"),
-                        ("Diagonal from top left", "1")]:
+    for line, total in zip(LAYOUT.line_names, LAYOUT.sums(board)):
         if f"{line}: {total}" not in review:
             raise Failure(f"flat review does not read {line}: {total}; it read {lines}")
     print("ok: flat review reads the sums by their lines")

@@ -27,7 +27,7 @@ session_init
 # Starts the program with the given arguments; win is its window's id.
 start() {
     session_start "$program" "$@"
-    win=$(session_wait_window) || fail "no window appeared"
+    win=$(session_wait_window) || fail "no game window"
 }
 
 capture() {
@@ -76,7 +76,7 @@ message)
     start
     "$here/atspi_game.py" hold
     message=$(session_wait_message "$win") \
-        || fail "no message window (\"$TICTACTOE_REFUSAL_TEXT\") appeared beside the game window"
+        || fail "no message window (\"${TICTACTOE_TEXTS[refusal]}\") appeared beside the game window"
     transient=$(xprop -id "$message" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
     echo "message $(printf '0x%x' "$message"), transient for ${transient:-nothing}; game $(printf '0x%x' "$win")"
     [ "$((transient))" -eq "$win" ] || fail "the message is not a transient of the game window"

@@ -16,7 +16,7 @@ session_init
 session_x
 session_atspi
 session_start "$program"
-win=$(session_wait_window) || fail "no window appeared"
+win=$(session_wait_window) || fail "no game window"
 
 # Waits for the window to show BOARD|STATUS|MESSAGES (atspi_game.py show).
 expect() {
@@ -40,28 +40,29 @@ double_click() {
 }
 
 session_click "$win" new-game
-expect "         " "Player X's Turn" 0 "a new game"
+x_turn=${TICTACTOE_TEXTS[x_turn]} o_turn=${TICTACTOE_TEXTS[o_turn]}
+expect "         " "$x_turn" 0 "a new game"
 
 # X events reach the program in order, so once the click after a double
 # click has shown, the double click's second press has been handled: had it
 # opened a message, that click would have met a blocked window.
 double_click r2c2
 session_click "$win" r1c1
-expect "O   X    " "Player X's Turn" 0 "a double click on a free cell is one move"
+expect "O   X    " "$x_turn" 0 "a double click on a free cell is one move"
 
 double_click r2c2
-expect "O   X    " "Player X's Turn" 1 "a double click on a taken cell opens one message"
+expect "O   X    " "$x_turn" 1 "a double click on a taken cell opens one message"
 # The message holds the focus.
 xdotool key Return
 session_click "$win" r3c3
-expect "O   X   X" "Player O's Turn" 0 "no second message after it"
+expect "O   X   X" "$o_turn" 0 "no second message after it"
 
 press_release r1c3 0 0 r1c3 3 -2
-expect "O O X   X" "Player X's Turn" 0 "a press that wobbles is a click"
+expect "O O X   X" "$x_turn" 0 "a press that wobbles is a click"
 
 press_release r3c1 0 0 r3c2 0 0
 press_release r2c1 0 0 r2c1 0 0
-expect "O OXX   X" "Player O's Turn" 0 "a press dragged onto another cell is no move"
+expect "O OXX   X" "$o_turn" 0 "a press dragged onto another cell is no move"
 
 session_click "$win" close
 session_wait_exit 10 || fail "the program did not exit"
