@@ -87,7 +87,8 @@ session_serve() {
     "$@" >"$SESSION_TMP/$name.log" 2>&1 &
     SESSION_PIDS="$SESSION_PIDS $!"
     session_wait_for "$ready" "$seconds" \
-        || { echo "$name did not start" >&2; cat "$SESSION_TMP/$name.log" >&2; exit 1; }
+        || { echo "$name did not start in $seconds s (waited for: $ready)" >&2
+             cat "$SESSION_TMP/$name.log" >&2; exit 1; }
 }
 
 session_xvfb() {
@@ -196,7 +197,8 @@ session_start() {
 # Waits up to $1 seconds for the program to end, then sets SESSION_APP_STATUS
 # to its exit status; fails while it is still running.
 session_wait_exit() {
-    timeout "$1" tail --pid="$SESSION_APP_PID" -f /dev/null || return 1
+    timeout "$1" tail --pid="$SESSION_APP_PID" -f /dev/null \
+        || { echo "the program (process $SESSION_APP_PID) was still running after $1 s" >&2; return 1; }
     SESSION_APP_STATUS=0
     wait "$SESSION_APP_PID" || SESSION_APP_STATUS=$?
     SESSION_APP_PID=
@@ -277,7 +279,8 @@ session_outer_geometry() {
         [ -n "$ext" ] && break
         sleep 0.05
     done
-    [ -n "$ext" ] || { echo "the window manager set no frame extents" >&2; return 1; }
+    [ -n "$ext" ] \
+        || { echo "the window manager set no frame extents on $(printf '0x%x' "$1") in 5 s" >&2; return 1; }
     session_client_geometry "$1"
     # shellcheck disable=SC2086
     set -- $ext
@@ -308,6 +311,8 @@ session_wait_message() {
         fi
         sleep 0.05
     done
+    echo "no window of the program besides the game window $(printf '0x%x' "$1") was shown in 10 s;" \
+        "windows seen: $(session_windows)" >&2
     return 1
 }
 
@@ -326,7 +331,7 @@ session_capture() {
         previous=$2.$i
         sleep 0.1
     done
-    echo "the window did not settle" >&2
+    echo "the window $(printf '0x%x' "$1") did not settle: no two of 20 captures 0.1 s apart were alike" >&2
     return 1
 }
 

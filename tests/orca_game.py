@@ -70,7 +70,8 @@ class Orca:
         count, since = len(self.lines()), time.monotonic()
         while time.monotonic() - since < QUIET_S:
             if time.monotonic() > deadline:
-                raise Failure("Orca never fell quiet")
+                raise Failure(f"Orca's log did not stand still for {QUIET_S} s in {WAIT_S:.0f} s; "
+                              f"it said last {self.spoken()[-3:]}")
             time.sleep(0.02)
             now = len(self.lines())
             if now != count:
@@ -91,7 +92,8 @@ class Orca:
             said = wait_for(what, lambda: next(
                 (s for s in self.spoken(self.seen) if regex.search(s)), None), seconds=WAIT_S)
         except Failure:
-            raise Failure(f"{what}: Orca said {self.spoken(self.seen)}") from None
+            raise Failure(f"{what}: waited {WAIT_S:.0f} s for Orca to say /{pattern}/; "
+                          f"it said {self.spoken(self.seen)}") from None
         print(f"ok: {what}: {said!r}")
         return said
 

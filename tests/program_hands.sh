@@ -22,7 +22,7 @@ win=$(session_wait_window) || fail "no game window"
 expect() {
     local want="$1|$2|$3" what=$4
     session_wait_for '[ "$("$here/atspi_game.py" show)" = "$want" ]' 10 \
-        || fail "$what: the window shows \"$("$here/atspi_game.py" show)\", expected \"$want\""
+        || fail "$what: after 10 s the window shows \"$("$here/atspi_game.py" show)\", expected \"$want\""
     echo "ok: $what"
 }
 

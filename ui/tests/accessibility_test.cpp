@@ -366,7 +366,8 @@ private slots:
             QSKIP("the offscreen platform has no accessibility bridge");
         }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        QVERIFY(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+        QVERIFY2(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000),
+                 "waited 10 s for Qt's accessibility bridge to come on");
         QAccessible::installUpdateHandler(&RecordAnnouncement);
         const auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
         const ModalCloser messages;
@@ -439,7 +440,8 @@ private slots:
         QVERIFY(WaitFor("an empty board", [this] { return board() == QString(9, ' '); },
                         [this] { return '"' + board() + '"'; }));
         SendPress(form()->Button2);
-        QVERIFY(QTest::qWaitFor([this] { return !form()->isVisible(); }));
+        QVERIFY(WaitFor("the window to close", [this] { return !form()->isVisible(); },
+                        [] { return QString("still shown"); }));
     }
 
     // While the message of a refused move is open, an assistive tool reaches
