@@ -26,6 +26,8 @@ SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*[\[{]")
 TEXTS = LAYOUT.texts
 TITLE, NEW_GAME, REFUSAL = TEXTS["window"], TEXTS["new_game"], TEXTS["refusal"]
 X_TURN, O_TURN, X_WON = TEXTS["x_turn"], TEXTS["o_turn"], TEXTS["x_won"]
+# The window as Orca names it: its title, alone or with its role.
+WINDOW = rf"^{re.escape(TITLE)}( frame)?\.?$"
 # Orca can take seconds over one command: its synthesised click waits on the
 # accessibility registry.
 WAIT_S = 20.0
@@ -141,8 +143,8 @@ def leave_review(orca):
 
 
 def play(orca, game, announces):
-    orca.hear("the window's title", rf"^{re.escape(TITLE)}\b")
-    orca.hear("the focus on its first button", rf"^{re.escape(NEW_GAME)}\b")
+    orca.hear("the window's title", WINDOW)
+    orca.hear("the focus on its first button", rf"^{re.escape(NEW_GAME)} (push )?button\b")
     orca.key("space")
     game.expect("a new game", board=" " * 9, status=X_TURN)
     if announces:
@@ -173,7 +175,7 @@ def play(orca, game, announces):
             # in the window.
             orca.key("space")
             wait_for("the message to close", lambda: not game.messages(), game.windows)
-            orca.hear("the window again", rf"^{re.escape(TITLE)}\b")
+            orca.hear("the window again", WINDOW)
             continue
         game.expect(f"X or O in row {row}, column {col}", board=board, status=status)
         if announces:
