@@ -89,11 +89,12 @@ message)
     # Minimised, the message takes the game along; restored, both are back.
     xdotool windowminimize "$message"
     state() { xprop -id "$1" WM_STATE | sed -n 's/.*window state: //p'; }
-    session_wait_for '[ "$(state "$win")" = Iconic ]' 5 || fail "minimising the message left the game up"
+    session_wait_for '[ "$(state "$win")" = Iconic ]' 5 \
+        || fail "minimising the message left the game $(state "$win") for 5 s"
     [ "$(state "$message")" = Iconic ] || fail "the message is $(state "$message") after minimising it"
     xdotool windowactivate "$win" 2>/dev/null || true
     session_wait_for '[ "$(state "$message")" = Normal ] && [ "$(state "$win")" = Normal ]' 5 \
-        || fail "restoring the game left the message $(state "$message"), the game $(state "$win")"
+        || fail "restoring the game left the message $(state "$message"), the game $(state "$win") for 5 s"
     echo "minimised together and restored together"
 
     # Clicks aimed at the game behind the message: a free cell, "Start new

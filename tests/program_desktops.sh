@@ -136,7 +136,8 @@ case $desktop in
         # until it arrives.)
         session_wait_for "session_pointer 512,384:move && sleep 0.2 \
             && grep -aq 'wl_pointer[@#][0-9]*\.enter([0-9]*, $surface, ' '$log'" 5 \
-            || fail "the pointer in the middle of the screen is not on the game window"
+            || fail "the pointer in the middle of the screen was not on the game window's surface $surface" \
+                "in 5 s; it entered: $(grep -ao 'wl_pointer[@#][0-9]*\.enter([^)]*)' "$log" | paste -sd ' ')"
         read -r x y <<<"$(grep -ao "wl_pointer[@#][0-9]*\.enter([0-9]*, $surface, [0-9.]*, [0-9.]*)" "$log" \
             | tail -n 1 | sed 's/.*, \([0-9]*\)\.[0-9]*, \([0-9]*\)\.[0-9]*)/\1 \2/')"
         outer_left=$((512 - x)) outer_top=$((384 - y))
@@ -151,7 +152,8 @@ case $desktop in
     sleep "$double_click_s"
     session_wayland_click "$left" "$top" r1c1
     session_wait_for "grep -q 'xdg_toplevel[@#][0-9]*\.set_parent($main)' '$log'" 10 \
-        || fail "no message appeared as a child of the game window"
+        || fail "no message appeared as a child of the game window $main in 10 s; the program's toplevels:" \
+            "$(grep -o 'xdg_toplevel[@#][0-9]*\.set_\(title\|parent\)([^)]*)' "$log" | sort -u | paste -sd ' ')"
     child=$(grep -o "xdg_toplevel[@#][0-9]*\.set_parent($main)" "$log" | head -n 1 | sed 's/\..*//')
     # Qt 6.8 tells the compositor a window is modal through xdg-dialog, where
     # the compositor offers it.
