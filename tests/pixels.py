@@ -242,10 +242,10 @@ def check_won(path, want, face=None):
                   f"contrast {on_cell:.2f}, {to_text:.2f} to the enabled text #{bytes(text).hex()}")
             if on_cell < MIN_GREYED_CONTRAST:
                 failures.append(f"the greyed {mark} in cell {place} has contrast {on_cell:.2f}, "
-                                f"under the designed {MIN_GREYED_CONTRAST}")
+                                f"under the designed {MIN_GREYED_CONTRAST} (FormLayout::GreyedContrast)")
             if to_text < MIN_GREYED_TO_TEXT:
                 failures.append(f"the {mark} in cell {place} does not look greyed ({to_text:.2f} to text, "
-                                f"under the designed {MIN_GREYED_TO_TEXT})")
+                                f"under the designed {MIN_GREYED_TO_TEXT}, FormLayout::GreyedToTextContrast)")
     print(f"board as drawn: {seen!r}")
     if seen != want:
         failures.append(f"the board shows {seen!r}, expected {want!r}")
