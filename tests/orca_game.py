@@ -1,16 +1,20 @@
 #!/usr/bin/python3
 """Plays a whole game with the real Orca screen reader, by Orca's own keys, as
 a blind player would: Space on the focused "Start new Game", and each cell
-found in flat review and clicked there with KP_Divide. Reads what Orca would
-have said from its debug log and the board from the accessibility bus, and
-fails (status 1) at the first step that differs:
+found in flat review and clicked there with KP_Divide; then the same game by
+the cells' digit keys, one key a move. Reads what Orca would have said from
+its debug log and the board from the accessibility bus, and fails (status 1)
+at the first step that differs:
 
 - every press on a free cell makes one move, and the one press on a taken
   cell one refusal, spoken as an alert;
 - the status line reads through Orca's status-bar command (Insert+KP_Enter
   twice), and flat review names each sum's line;
 - where the toolkit announces (ANNOUNCES=1), the new status is spoken
-  unasked after "Start new Game" and after every move, the win included.
+  unasked after "Start new Game" and after every move, the win included,
+  and after a digit key the move itself before it.
+
+It prints the keys and seconds each move took a player, both ways.
 
 Usage: orca_game.py LOG ANNOUNCES
 """
@@ -53,6 +57,7 @@ class Orca:
     def __init__(self, path):
         self.path = path
         self.seen = 0
+        self.sent = 0
 
     def lines(self):
         with open(self.path, encoding="utf-8", errors="replace") as log:
@@ -85,6 +90,7 @@ class Orca:
         sent while Orca is busy could reach the game instead."""
         self.settle()
         self.seen = len(self.lines())
+        self.sent += len(keys)
         subprocess.run(["xdotool", "key", *keys], check=True)
 
     def hear(self, what, pattern):
@@ -122,7 +128,9 @@ def go_to_cell(orca, row, col):
         orca.key("Insert+KP_End")
         orca.hear("the end of the line", r".")
     orca.key("Insert+KP_Begin")
-    orca.hear(f"row {row}, column {col} under review", rf"^Row {row}, column {col}: ")
+    # With the key that plays it, from its press action's key binding.
+    orca.hear(f"row {row}, column {col} under review, with its key",
+              rf"^Row {row}, column {col}: \w+ (push )?button {(row - 1) * 3 + col}\b")
 
 
 def registry_stalled(orca):
@@ -153,7 +161,9 @@ def play(orca, game, announces):
     orca.hear("the status bar", rf"^{re.escape(X_TURN)} status ?bar")
 
     refusals = 0
+    costs = []
     for (row, col), board, status in MOVES:
+        start = orca.sent, time.monotonic()
         go_to_cell(orca, row, col)
         orca.key("KP_Divide")
         if board is None:
@@ -183,6 +193,7 @@ def play(orca, game, announces):
         # Orca is done with the click once it answers the next key; any
         # second click it made would have reached the window by then.
         leave_review(orca)
+        costs.append((orca.sent - start[0], time.monotonic() - start[1]))
         if game.messages():
             raise Failure(f"one press on row {row}, column {col} also opened the refusal")
         game.expect(f"one move only for row {row}, column {col}", board=board)
@@ -208,6 +219,48 @@ def play(orca, game, announces):
             raise Failure(f"flat review does not read {line}: {total}; it read {lines}")
     print("ok: flat review reads the sums by their lines")
     leave_review(orca)
+    return costs
+
+
+def play_by_keys(orca, game, announces):
+    """The same game again by the cells' digit keys, one key a move. Where
+    the toolkit announces, each move and its new status are spoken unasked;
+    elsewhere the player asks the status bar, which the cost counts."""
+    orca.key("space")
+    game.expect("a new game", board=" " * 9, status="Player X's Turn")
+    costs = []
+    for (row, col), board, status in MOVES:
+        digit = str((row - 1) * 3 + col)
+        start = orca.sent, time.monotonic()
+        orca.key(digit)
+        if board is None:
+            orca.hear("the refusal, by key", REFUSAL)
+            if not any("alert" in s.lower() for s in orca.spoken(orca.seen)):
+                raise Failure(f"the refusal was not spoken as an alert: {orca.spoken(orca.seen)}")
+            orca.key("space")
+            wait_for("the message to close", lambda: not game.messages())
+            continue
+        game.expect(f"key {digit}: X or O in row {row}, column {col}", board=board, status=status)
+        mark = board[(row - 1) * 3 + col - 1]
+        if announces:
+            orca.hear(f"key {digit}: the move and the new status, unasked",
+                      rf"^{mark} in row {row}, column {col}\. {status}$")
+        else:
+            orca.key("Insert+KP_Enter", "Insert+KP_Enter")
+            orca.hear(f"key {digit}: the status bar", rf"^{status} status ?bar")
+        costs.append((orca.sent - start[0], time.monotonic() - start[1]))
+        if game.messages():
+            raise Failure(f"key {digit} also opened the refusal")
+    game.expect("X wins the first column by keys", board="X OX  X O", status="Player X won")
+    return costs
+
+
+def report(way, costs):
+    keys = sorted(k for k, _ in costs)
+    seconds = sorted(t for _, t in costs)
+    print(f"measured: {way}: {len(costs)} moves, keys per move {keys[0]} to {keys[-1]} "
+          f"(median {keys[len(keys) // 2]}), seconds per move {seconds[0]:.1f} to {seconds[-1]:.1f} "
+          f"(median {seconds[len(seconds) // 2]:.1f})")
 
 
 def main():
@@ -216,7 +269,11 @@ def main():
         return 2
     orca = Orca(sys.argv[1])
     try:
-        play(orca, Game(), sys.argv[2] == "1")
+        game, announces = Game(), sys.argv[2] == "1"
+        review = play(orca, game, announces)
+        keys = play_by_keys(orca, game, announces)
+        report("flat review", review)
+        report("digit keys", keys)
     except Failure as failure:
         print(f"orca_game: {failure}", file=sys.stderr)
         return 1

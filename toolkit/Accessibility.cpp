@@ -110,6 +110,18 @@ void TLabelAccessible::doAction(const QString& actionName)
     PressableAccessible::doAction(actionName == clickAction() ? pressAction() : actionName);
 }
 
+QStringList TLabelAccessible::keyBindingsForAction(const QString& actionName) const
+{
+    const QKeySequence key = label()->keyBinding();
+    if (key.isEmpty() || (actionName != pressAction() && actionName != clickAction())) {
+        return QAccessibleWidget::keyBindingsForAction(actionName);
+    }
+    // Spelt as AT-SPI has a binding, "mnemonic;sequence;shortcut" (Qt joins
+    // the parts with ';'): screen readers speak its third part as the key
+    // that does the action. A label has no mnemonic.
+    return {QString(), QString(), key.toString(QKeySequence::PortableText)};
+}
+
 QAccessible::Role TLabelAccessible::role() const
 {
     if (label()->isCell()) {

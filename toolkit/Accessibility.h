@@ -40,7 +40,8 @@ private:
 // synthesised mouse click. A status line reads as a status bar named by its
 // text. Any other TLabel is a read-only static text named by its text, as Qt
 // presents a QLabel; one with a description, which says what it shows, is
-// named by both ("Row 1: 4"), since flat review reads names alone.
+// named by both ("Row 1: 4"), since flat review reads names alone. A label
+// with a key binding gives it as the binding of its press and click actions.
 //
 // Whether a label is a cell is read on every call, never fixed when the
 // interface is made: with a screen reader running, Qt asks for the interface
@@ -54,6 +55,7 @@ public:
     [[nodiscard]] QString text(QAccessible::Text t) const override;
     [[nodiscard]] QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
+    [[nodiscard]] QStringList keyBindingsForAction(const QString& actionName) const override;
 
     // The name of the click action, as screen readers look for it.
     static QString clickAction();

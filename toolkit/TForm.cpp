@@ -3,8 +3,11 @@
 #include "Accessibility.h"
 #include "TLabel.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QScreen>
 #include <QWindow>
@@ -148,6 +151,63 @@ bool TForm::event(QEvent* event)
         break;
     }
     return QWidget::event(event);
+}
+
+void TForm::setKeyPreview(bool on)
+{
+    if (on == keyPreview_) {
+        return;
+    }
+    keyPreview_ = on;
+    // The form's window system window receives each key before Qt hands it
+    // to the focused control, and only while no modal window blocks it; it
+    // exists only once the form is shown, so it is recognised as it comes.
+    if (on) {
+        QApplication::instance()->installEventFilter(this);
+    } else {
+        QApplication::instance()->removeEventFilter(this);
+    }
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* received)
+{
+    if (watched == nullptr || watched != windowHandle()
+        || (received->type() != QEvent::KeyPress && received->type() != QEvent::KeyRelease)) {
+        return QWidget::eventFilter(watched, received);
+    }
+    // A KeyPress or KeyRelease event is a QKeyEvent, as Qt's own handlers rely on.
+    auto* key = static_cast<QKeyEvent*>(received); // NOLINT(cppcoreguidelines-pro-type-static-cast-downcast)
+    if (key->type() == QEvent::KeyRelease) {
+        lastRelease_ = {key->key(), key->timestamp()};
+        return false;
+    }
+    // X repeats a held key as a release and a press at the same moment. Qt
+    // calls the press a repeat only if it has already arrived when the
+    // release is handled, which a busy machine can miss; no hand releases
+    // and presses a key within the same millisecond.
+    const bool missedRepeat = !key->isAutoRepeat() && key->timestamp() != 0
+        && key->key() == lastRelease_.key && key->timestamp() == lastRelease_.time
+        && QGuiApplication::platformName() == QLatin1String("xcb");
+    if (!missedRepeat) {
+        return preview(key);
+    }
+    QKeyEvent repeat(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(),
+                     key->nativeVirtualKey(), key->nativeModifiers(), key->text(), true, static_cast<quint16>(key->count()),
+                     key->device());
+    repeat.setTimestamp(key->timestamp());
+    return preview(&repeat);
+}
+
+bool TForm::preview(QKeyEvent* key)
+{
+    key->ignore();
+    emit keyPress(key);
+    if (key->isAccepted()) {
+        return true;
+    }
+    // Qt delivers a key accepted; the control decides from there.
+    key->accept();
+    return false;
 }
 
 // The frame is only known once a window manager has framed the window, so

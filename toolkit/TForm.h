@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QEvent;
+class QKeyEvent;
 
 // A form: a top-level window kept as it was designed through what today's
 // desktops do to it. It opens at its designed place, fitted to the screen,
@@ -17,6 +18,9 @@ class TForm : public QWidget {
     // The outer frame as designed: left, top, width and height, frame and
     // title bar included.
     Q_PROPERTY(QRect designedFrame READ designedFrame WRITE setDesignedFrame)
+    // Whether the form sees every key pressed in it before the control with
+    // the focus does.
+    Q_PROPERTY(bool keyPreview READ keyPreview WRITE setKeyPreview)
 
 public:
     explicit TForm(QWidget* parent = nullptr);
@@ -30,20 +34,37 @@ public:
     [[nodiscard]] QRect designedFrame() const { return designedFrame_; }
     void setDesignedFrame(const QRect& frame);
 
+    [[nodiscard]] bool keyPreview() const { return keyPreview_; }
+    void setKeyPreview(bool on);
+
     // The application's main window: the first form made while no other
     // exists. Messages belong to it.
     [[nodiscard]] static TForm* mainForm();
 
+signals:
+    // With keyPreview on, a key pressed in the form, before the control with
+    // the focus sees it: a handler that accepts the event keeps it from the
+    // control. Keys meant for another window (a modal message over the form)
+    // never come here.
+    void keyPress(QKeyEvent* key);
+
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* received) override;
 
 private:
     void fitOuterSize();
     void useFormColours();
     void greyLabelsReadably();
+    bool preview(QKeyEvent* key);
 
     QRect designedFrame_;
     bool outerSizeSet_ = false;
+    bool keyPreview_ = false;
+    struct KeyRelease {
+        int key = 0;
+        quint64 time = 0;
+    } lastRelease_;
 };
 
 // Where a window designed at the frame opens on a screen whose free area is

@@ -56,36 +56,47 @@ void TLabel::announceNameChange()
     }
 }
 
-void TLabel::setCaption(const QString& text)
+void TLabel::setCaption(const QString& text, Urgency urgency)
 {
     setText(text);
     if (autoSize_) {
         adjustSize();
     }
+    urgency_ = urgency;
+    scheduleAnnouncement();
+}
+
+void TLabel::setStatusLine(bool on) { statusLine_ = on; }
+
+void TLabel::announceFirst(const QString& words)
+{
+    leadWords_ = words;
+    scheduleAnnouncement();
+}
+
+void TLabel::setKeyBinding(const QKeySequence& key) { keyBinding_ = key; }
+
+void TLabel::scheduleAnnouncement()
+{
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // Once per handler: a screen reader drops a second announcement that
     // follows the first too closely, and would speak a text already replaced.
-    if (isStatusLine() && !announcementDue_) {
+    if (statusLine_ && !announcementDue_) {
         announcementDue_ = true;
         QMetaObject::invokeMethod(this, &TLabel::announceCaption, Qt::QueuedConnection);
     }
 #endif
 }
 
-void TLabel::setStatusLine(UrgencyOf urgency)
-{
-    urgency_ = std::move(urgency);
-}
-
 void TLabel::announceCaption()
 {
     announcementDue_ = false;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    if (isStatusLine()) {
-        QAccessibleAnnouncementEvent event(this, text());
-        event.setPoliteness(urgency_(text()) == Urgency::Assertive
-                                ? QAccessible::AnnouncementPoliteness::Assertive
-                                : QAccessible::AnnouncementPoliteness::Polite);
+    const QString first = std::exchange(leadWords_, QString());
+    if (statusLine_) {
+        QAccessibleAnnouncementEvent event(this, first.isEmpty() ? text() : first + u' ' + text());
+        event.setPoliteness(urgency_ == Urgency::Assertive ? QAccessible::AnnouncementPoliteness::Assertive
+                                                           : QAccessible::AnnouncementPoliteness::Polite);
         QAccessible::updateAccessibility(&event);
     }
 #endif

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QLabel>
-
-#include <functional>
 
 class QMouseEvent;
 
@@ -19,6 +18,7 @@ class TLabel : public QLabel {
     Q_PROPERTY(bool autoSize READ autoSize WRITE setAutoSize)
     Q_PROPERTY(int cellRow READ cellRow WRITE setCellRow)
     Q_PROPERTY(int cellColumn READ cellColumn WRITE setCellColumn)
+    Q_PROPERTY(QKeySequence keyBinding READ keyBinding WRITE setKeyBinding)
 
 public:
     explicit TLabel(QWidget* parent = nullptr);
@@ -32,21 +32,30 @@ public:
     void setCellColumn(int column);
     [[nodiscard]] bool isCell() const { return cellRow_ > 0 && cellColumn_ > 0; }
 
-    // Sets the text; an auto-sized label then takes the size of the new text.
-    void setCaption(const QString& text);
-
     // How urgently a screen reader should speak a status line's new text.
     // No base type: cppcheck fails to parse one on this enum inside the class.
     enum class Urgency { Polite, Assertive }; // NOLINT(performance-enum-size)
-    using UrgencyOf = std::function<Urgency(const QString& caption)>;
+
+    // Sets the text; an auto-sized label then takes the size of the new text.
+    // On a status line, the urgency is how the new text is to be spoken.
+    void setCaption(const QString& text, Urgency urgency = Urgency::Polite);
 
     // Makes the label a status line: assistive technology sees a status
     // bar, and, where the toolkit can announce (Qt 6.8 and later), each
-    // handler that sets captions has the last one announced once, with the
-    // urgency given for it, after the handler returns. A handler may write
-    // a text and then replace it; only what it leaves is spoken.
-    void setStatusLine(UrgencyOf urgency);
-    [[nodiscard]] bool isStatusLine() const { return static_cast<bool>(urgency_); }
+    // handler that sets captions has the last one announced once, with its
+    // urgency, after the handler returns. A handler may write a text and then
+    // replace it; only what it leaves is spoken.
+    void setStatusLine(bool on);
+    [[nodiscard]] bool isStatusLine() const { return statusLine_; }
+
+    // Words the status line's next announcement speaks before its caption:
+    // what the handler did, ahead of the state it left. Spoken once.
+    void announceFirst(const QString& words);
+
+    // The key that clicks the label, for assistive technology to tell; the
+    // form that gives it one listens for it.
+    [[nodiscard]] QKeySequence keyBinding() const { return keyBinding_; }
+    void setKeyBinding(const QKeySequence& key);
 
 public slots:
     // Clicks the label as a completed left click would: nothing when disabled.
@@ -68,6 +77,7 @@ protected:
 
 private:
     void announceNameChange();
+    void scheduleAnnouncement();
     void announceCaption();
 
     bool autoSize_ = false;
@@ -76,6 +86,9 @@ private:
     QElapsedTimer lastToolPress_;
     int cellRow_ = 0;
     int cellColumn_ = 0;
-    UrgencyOf urgency_;
+    QKeySequence keyBinding_;
+    bool statusLine_ = false;
+    Urgency urgency_ = Urgency::Polite;
+    QString leadWords_;
     bool announcementDue_ = false;
 };

@@ -6,6 +6,8 @@
 #include "TLabel.h"
 
 #include <QFont>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPushButton>
 
 #include <array>
@@ -20,6 +22,17 @@ std::array<TLabel*, 9> Cells()
     return {Form1->r1c1, Form1->r1c2, Form1->r1c3, Form1->r2c1, Form1->r2c2,
             Form1->r2c3, Form1->r3c1, Form1->r3c2, Form1->r3c3};
 }
+
+TLabel* Cell(int row, int col)
+{
+    return Cells().at((static_cast<std::size_t>(row - 1) * 3) + static_cast<std::size_t>(col - 1));
+}
+
+// The digit that plays a cell: on the main row in reading order, as on a
+// phone's keypad (1 2 3 the top row); on the numeric keypad by the key's
+// place, so the key sits where its cell does (7 8 9 the top row).
+int MainRowDigit(int row, int col) { return ((row - 1) * 3) + col; }
+int KeypadDigit(int row, int col) { return ((3 - row) * 3) + col; }
 
 // In the order of the rules' line table.
 std::array<TLabel*, game::LineCount> SumLabels()
@@ -40,16 +53,19 @@ TForm1::TForm1(QWidget* parent)
     Form1 = this;
 
     whosturn->setFont(DesignFont(19, false));
-    // A screen reader speaks every new status unasked: a turn when the
-    // player is free to listen, a result at once.
-    whosturn->setStatusLine([](const QString& caption) {
-        return caption.endsWith(QLatin1String(" won")) ? TLabel::Urgency::Assertive
-                                                       : TLabel::Urgency::Polite;
-    });
+    // A screen reader speaks every new status unasked.
+    whosturn->setStatusLine(true);
     const QFont cellFont = DesignFont(64, true);
-    for (TLabel* cell : Cells()) {
-        cell->setFont(cellFont);
+    for (int row = 1; row <= 3; ++row) {
+        for (int col = 1; col <= 3; ++col) {
+            Cell(row, col)->setFont(cellFont);
+            Cell(row, col)->setKeyBinding(QKeySequence(Qt::Key_0 + MainRowDigit(row, col)));
+        }
     }
+
+    // The cells take no focus; their keys work wherever the focus is.
+    setKeyPreview(true);
+    connect(this, &TForm::keyPress, this, &TForm1::FormKeyPress);
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -84,6 +100,7 @@ void TForm1::r2c3Click() { PlayMove(2, 3); }
 void TForm1::r3c1Click() { PlayMove(3, 1); }
 void TForm1::r3c2Click() { PlayMove(3, 2); }
 void TForm1::r3c3Click() { PlayMove(3, 3); }
+void TForm1::FormKeyPress(QKeyEvent* Key) { PlayKey(Key); }
 
 QString MarkText(int row, int col)
 {
@@ -99,11 +116,9 @@ QString MarkText(int row, int col)
 
 void ShowBoard()
 {
-    const auto cells = Cells();
     for (int row = 1; row <= 3; ++row) {
         for (int col = 1; col <= 3; ++col) {
-            cells.at((static_cast<std::size_t>(row - 1) * 3) + static_cast<std::size_t>(col - 1))
-                ->setCaption(MarkText(row, col));
+            Cell(row, col)->setCaption(MarkText(row, col));
         }
     }
     Form1->whosturn->setCaption(game::XTurn() ? QStringLiteral("Player X's Turn")
@@ -131,7 +146,35 @@ void PlayMove(int row, int col)
         return;
     }
     ShowBoard();
+    // A screen reader hears where the mark went before the new status.
+    Form1->whosturn->announceFirst(
+        QStringLiteral("%1 in row %2, column %3.").arg(MarkText(row, col)).arg(row).arg(col));
     CheckLines();
+}
+
+void PlayKey(QKeyEvent* Key)
+{
+    // Shift is part of the digits on some layouts; any other modifier makes
+    // the key someone else's.
+    const Qt::KeyboardModifiers others = Key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const int digit = Key->key() - Qt::Key_0;
+    if (others != Qt::NoModifier || digit < 1 || digit > 9) {
+        return;
+    }
+    const bool keypad = Key->modifiers().testFlag(Qt::KeypadModifier);
+    for (int row = 1; row <= 3; ++row) {
+        for (int col = 1; col <= 3; ++col) {
+            if ((keypad ? KeypadDigit(row, col) : MainRowDigit(row, col)) != digit) {
+                continue;
+            }
+            Key->accept();
+            // A key held down plays once.
+            if (!Key->isAutoRepeat()) {
+                Cell(row, col)->click();
+            }
+            return;
+        }
+    }
 }
 
 void CheckLines()
@@ -144,11 +187,11 @@ void CheckLines()
     // X is acted on first, so O's answer would win the status line if both held.
     const game::WinAnswers wins = game::WinTest(sums);
     if (wins.xHasLine) {
-        Form1->whosturn->setCaption(QStringLiteral("Player X won"));
+        Form1->whosturn->setCaption(QStringLiteral("Player X won"), TLabel::Urgency::Assertive);
         EnableCells(false);
     }
     if (wins.oHasLine) {
-        Form1->whosturn->setCaption(QStringLiteral("Player O won"));
+        Form1->whosturn->setCaption(QStringLiteral("Player O won"), TLabel::Urgency::Assertive);
         EnableCells(false);
     }
 }

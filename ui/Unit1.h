@@ -5,9 +5,11 @@
 
 #include <QString>
 
+class QKeyEvent;
+
 // The main window. Its controls come from the form description (Unit1.ui);
 // besides its construction, the class adds only the eleven one-line click
-// handlers. The play routines below do the work and reach the controls
+// handlers and the one that previews the keys pressed in it. The play routines below do the work and reach the controls
 // through Form1.
 class TForm1 : public TForm, public Ui::TForm1 {
     Q_OBJECT
@@ -33,6 +35,7 @@ public slots:
     void r3c1Click();
     void r3c2Click();
     void r3c3Click();
+    void FormKeyPress(QKeyEvent* Key);
 };
 
 // The one main window, set while it exists.
@@ -43,4 +46,6 @@ void ShowBoard();
 void EnableCells(bool on);
 void NewGame();
 void PlayMove(int row, int col);
+// A digit key plays its cell, as a click on it does.
+void PlayKey(QKeyEvent* Key);
 void CheckLines();

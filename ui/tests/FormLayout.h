@@ -54,6 +54,9 @@ inline const QString XWonText = QStringLiteral("Player X won");
 inline const QString OWonText = QStringLiteral("Player O won");
 inline const QString FreeCellText = QStringLiteral(" ");
 inline const QString RefusalText = QStringLiteral("You can't move here");
+// Said of a move before the new status, where the toolkit announces: the
+// mark, its row and its column.
+inline const QString MoveText = QStringLiteral("%1 in row %2, column %3.");
 
 struct Fixed {
     const char* name = nullptr;

@@ -170,6 +170,25 @@ private slots:
         QCOMPARE(Name(label("r3c3")), QString("Corner"));
     }
 
+    // A screen reader can tell a cell's key from its press and click
+    // actions; AT-SPI reads the third part of a binding as its shortcut.
+    void cellActionsCarryTheirKey()
+    {
+        newGame();
+        for (int i = 0; i < CellNames.size(); ++i) {
+            QAccessibleActionInterface* actions = Accessible(label(CellNames.at(i)))->actionInterface();
+            const QStringList binding{QString(), QString(), QString::number(i + 1)};
+            for (const QString& action : CellActions) {
+                QCOMPARE(actions->keyBindingsForAction(action), binding);
+            }
+        }
+        for (const QString& other : QStringList{"whosturn", "row1", "bltrd"}) {
+            QCOMPARE(Accessible(label(other))->actionInterface()->keyBindingsForAction(
+                         QAccessibleActionInterface::pressAction()),
+                     QStringList{});
+        }
+    }
+
     void sumsReadAsTheirLineAndText_data()
     {
         QTest::addColumn<QString>("name");
@@ -378,17 +397,24 @@ private slots:
             QTest::qWait(50);
             return Spoken;
         };
+        // A new game tells the turn; a move tells where the mark went, then
+        // the turn or the result, so the other player learns of it too.
         const auto polite = [](const QString& text) { return QStringList{"polite: " + text}; };
+        const auto moved = [](QChar mark, int row, int col, const QString& status) {
+            return FormLayout::MoveText.arg(mark).arg(row).arg(col) + ' ' + status;
+        };
         QCOMPARE(heard([this] { newGame(); }), polite(FormLayout::XTurnText));
-        QCOMPARE(heard([this] { press("r1c1"); }), polite(FormLayout::OTurnText));
+        QCOMPARE(heard([this] { press("r1c1"); }), polite(moved('X', 1, 1, FormLayout::OTurnText)));
         QCOMPARE(heard([this] { press("r1c1"); }), QStringList{});
         QCOMPARE(messages.count(), 1);
-        for (const auto& [move, turn] : {std::pair{"r2c1", FormLayout::XTurnText},
-                                         std::pair{"r1c2", FormLayout::OTurnText},
-                                         std::pair{"r2c2", FormLayout::XTurnText}}) {
-            QCOMPARE(heard([&, m = QString(move)] { press(m); }), polite(turn));
+        for (const auto& [move, said] : {std::pair{"r2c1", moved('O', 2, 1, FormLayout::XTurnText)},
+                                         std::pair{"r1c2", moved('X', 1, 2, FormLayout::OTurnText)},
+                                         std::pair{"r2c2", moved('O', 2, 2, FormLayout::XTurnText)}}) {
+            QCOMPARE(heard([&, m = QString(move)] { press(m); }), polite(said));
         }
-        QCOMPARE(heard([this] { press("r1c3"); }), QStringList{"assertive: " + FormLayout::XWonText});
+        // By its key, as by any other way of playing the cell.
+        QCOMPARE(heard([this] { key(Qt::Key_3); }),
+                 QStringList{"assertive: " + moved('X', 1, 3, FormLayout::XWonText)});
         QCOMPARE(heard([this] { press("r3c3"); }), QStringList{});
         QCOMPARE(heard([this] { newGame(); }), polite(FormLayout::XTurnText));
         QCOMPARE(status(), FormLayout::XTurnText);

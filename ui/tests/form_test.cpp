@@ -12,15 +12,50 @@
 #include <QScreen>
 #include <QtTest/QTest>
 
+#include <QKeyEvent>
+#include <QKeySequence>
+
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using FormLayout::DesignFrame;
 
 class FormTest : public QObject, private WindowFixture {
     Q_OBJECT
+
+    // A key as the tables write it, to the game window as the window system
+    // delivers it: "5", "KP+7" (numeric keypad), "Ctrl+5", "Tab", and
+    // "5 held", which repeats as a key held down does before its release.
+    void pressKey(const QString& written) const
+    {
+        QStringList parts = written.split(' ').first().split('+');
+        const bool held = written.endsWith(" held");
+        const QString name = parts.takeLast();
+        Qt::KeyboardModifiers modifiers;
+        for (const QString& m : parts) {
+            modifiers |= m == "KP"     ? Qt::KeypadModifier
+                : m == "Ctrl"          ? Qt::ControlModifier
+                : m == "Alt"           ? Qt::AltModifier
+                : m == "Meta"          ? Qt::MetaModifier
+                                       : Qt::ShiftModifier;
+        }
+        const auto k = static_cast<Qt::Key>(QKeySequence(name)[0].key());
+        QWindow* window = form()->windowHandle();
+        if (!held) {
+            QTest::keyClick(window, k, modifiers);
+            return;
+        }
+        QTest::keyPress(window, k, modifiers);
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, k, modifiers, name, true);
+            QApplication::sendEvent(window, &repeat);
+        }
+        QTest::keyRelease(window, k, modifiers);
+    }
 
 private slots:
     void init() { QVERIFY(open()); }
@@ -214,6 +249,95 @@ private slots:
         key(Qt::Key_Tab);
         key(Qt::Key_Return);
         QVERIFY(!form()->isVisible());
+    }
+
+    // Every digit plays its cell, wherever the focus is, exactly as a click
+    // on that cell would: each row is played once by keys and once by the
+    // clicks it stands for, in new windows, and the two must leave the same
+    // window and the same messages.
+    void keysPlayAsClicksOnTheirCells_data()
+    {
+        QTest::addColumn<bool>("game");          // "Start new Game" first
+        QTest::addColumn<QStringList>("before"); // clicks before the keys
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("clicks"); // what the keys stand for
+        for (int digit = 1; digit <= 9; ++digit) {
+            const int i = digit - 1;
+            const QString& mainRowCell = CellNames.at(i);
+            // The keypad's top row is 7 8 9.
+            const QString& keypadCell = CellNames.at(((2 - (i / 3)) * 3) + (i % 3));
+            QTest::newRow(qPrintable(QString("main row %1: %2").arg(digit).arg(mainRowCell)))
+                << true << QStringList{} << QStringList{QString::number(digit)} << QStringList{mainRowCell};
+            QTest::newRow(qPrintable(QString("keypad %1: %2").arg(digit).arg(keypadCell)))
+                << true << QStringList{} << QStringList{"KP+" + QString::number(digit)} << QStringList{keypadCell};
+        }
+        QTest::newRow("a whole game by keys")
+            << true << QStringList{} << QStringList{"1", "4", "2", "KP+5", "KP+9"}
+            << QStringList{"r1c1", "r2c1", "r1c2", "r2c2", "r1c3"};
+        QTest::newRow("taken cell: refused once")
+            << true << QStringList{"r2c2"} << QStringList{"5"} << QStringList{"r2c2"};
+        QTest::newRow("O's mark by keypad: refused")
+            << true << QStringList{"r1c1", "r3c1"} << QStringList{"KP+1"} << QStringList{"r3c1"};
+        QTest::newRow("before the first game: nothing")
+            << false << QStringList{} << QStringList{"5", "KP+7"} << QStringList{"r2c2", "r1c1"};
+        QTest::newRow("after a win: nothing")
+            << true << QStringList{"r1c1", "r2c1", "r1c2", "r2c2", "r1c3"} << QStringList{"9", "KP+3"}
+            << QStringList{"r3c3", "r3c3"};
+        QTest::newRow("held down: one move") << true << QStringList{} << QStringList{"5 held"} << QStringList{"r2c2"};
+        QTest::newRow("held on a taken cell: one message")
+            << true << QStringList{"r1c1"} << QStringList{"1 held"} << QStringList{"r1c1"};
+        QTest::newRow("shifted digit, as some layouts type it")
+            << true << QStringList{} << QStringList{"Shift+3"} << QStringList{"r1c3"};
+        QTest::newRow("with Ctrl, Alt or Meta: someone else's")
+            << true << QStringList{} << QStringList{"Ctrl+1", "Alt+2", "Meta+3", "Ctrl+KP+4"} << QStringList{};
+        QTest::newRow("0: no cell") << true << QStringList{} << QStringList{"0", "KP+0"} << QStringList{};
+        QTest::newRow("focus on Close: still the board's")
+            << true << QStringList{} << QStringList{"Tab", "7", "Tab", "KP+3"} << QStringList{"r3c1", "r3c3"};
+    }
+
+    void keysPlayAsClicksOnTheirCells()
+    {
+        QFETCH(const bool, game);
+        QFETCH(const QStringList, before);
+        QFETCH(const QStringList, keys);
+        QFETCH(const QStringList, clicks);
+        const auto play = [&](const std::function<void()>& act) {
+            [&] { QVERIFY(open()); }();
+            const ModalCloser messages;
+            if (game) {
+                newGame();
+            }
+            clickAll(before);
+            const QString start = snapshot();
+            act();
+            return std::pair{start == snapshot() ? QString("unchanged") : snapshot(), messages.count()};
+        };
+        const auto byClicks = play([&] { clickAll(clicks); });
+        const auto byKeys = play([&] {
+            for (const QString& k : keys) {
+                pressKey(k);
+            }
+        });
+        QCOMPARE(byKeys.first, byClicks.first);
+        QCOMPARE(byKeys.second, byClicks.second);
+    }
+
+    void keysNeverReachTheBoardBehindTheMessage()
+    {
+        newGame();
+        click("r1c1");
+        ModalCloser messages;
+        messages.whileOpen([this] {
+            for (const QString& k : QStringList{"5", "KP+9", "2 held"}) {
+                pressKey(k);
+            }
+            // The message has the focus; its keys stay its own.
+            QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_5);
+        });
+        click("r1c1");
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(board(), QString("X        "));
+        QCOMPARE(status(), FormLayout::OTurnText);
     }
 
     void newGameClearsAndUnlocksButKeepsSums()

@@ -12,6 +12,7 @@
 #include "WindowFixture.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QTimer>
@@ -273,7 +274,7 @@ private:
 // The player's actions.
 
 struct Event {
-    enum class Kind : std::uint8_t { Click, DoubleClick, Drag, OtherButton, Key, Resize };
+    enum class Kind : std::uint8_t { Click, DoubleClick, Drag, OtherButton, Key, CellKey, Resize };
     Kind kind = Kind::Click;
     int target = Elsewhere;
     int releaseTarget = Elsewhere;
@@ -282,7 +283,13 @@ struct Event {
     Qt::MouseButton button = Qt::LeftButton;
     Qt::Key key = Qt::Key_unknown;
     Qt::KeyboardModifiers modifiers;
+    bool keypad = false; // a cell's key on the numeric keypad rather than the main row
+    bool held = false;   // held down long enough to repeat
     QSize size;
+
+    // The digit that plays the target cell: the main row reads 1 2 3 along
+    // the top row, the keypad has 7 8 9 there, where the cells lie.
+    int digit() const { return (keypad ? ((2 - (target / 3)) * 3) + (target % 3) : target) + 1; }
 
     QString describe() const
     {
@@ -298,6 +305,12 @@ struct Event {
             return QString(button == Qt::RightButton ? "right" : "middle") + " click " + where(target, at);
         case Kind::Key:
             return "key " + QKeySequence(static_cast<int>(key) | static_cast<int>(modifiers)).toString();
+        case Kind::CellKey:
+            return QString("%1 %2%3 (%4)")
+                .arg(keypad ? "keypad key" : "key")
+                .arg(digit())
+                .arg(held ? " held" : "")
+                .arg(TargetName(target));
         case Kind::Resize: return QString("resize to %1x%2").arg(size.width()).arg(size.height());
         }
         return {};
@@ -336,6 +349,7 @@ private:
         int blockedInputs = 0;
         int closes = 0;
         int resizes = 0;
+        int cellKeys = 0;
     } tally_;
 
     // Modulo is a little biased, which a storm does not mind; unlike the
@@ -403,8 +417,13 @@ private:
             Event e;
             // Per mille; Close is rare so that games get played out between closes.
             const int roll = pick(1000);
-            if (roll < 580) {
+            if (roll < 500) {
                 e.target = pickCell();
+            } else if (roll < 580) {
+                e.kind = Event::Kind::CellKey;
+                e.target = pickCell();
+                e.keypad = pick(2) == 0;
+                e.held = pick(8) == 0;
             } else if (roll < 610) {
                 // Close is left out: its second click would land on no window.
                 e.kind = Event::Kind::DoubleClick;
@@ -444,7 +463,7 @@ private:
                 e.kind = Event::Kind::Resize;
                 e.size = pick(3) == 0 ? DesignSize : QSize(150 + pick(650), 120 + pick(580));
             }
-            if (e.kind == Event::Kind::Key || e.kind == Event::Kind::Resize) {
+            if (e.kind == Event::Kind::Key || e.kind == Event::Kind::CellKey || e.kind == Event::Kind::Resize) {
                 return e;
             }
             if (!aim(e.target, e.at)) {
@@ -474,8 +493,26 @@ private:
             break;
         case Event::Kind::OtherButton: QTest::mouseClick(win, e.button, {}, e.at); break;
         case Event::Kind::Key: QTest::keyClick(win, e.key, e.modifiers); break;
+        case Event::Kind::CellKey: sendCellKey(e); break;
         case Event::Kind::Resize: form()->resize(e.size); break;
         }
+    }
+
+    void sendCellKey(const Event& e)
+    {
+        QWindow* win = form()->windowHandle();
+        const auto key = static_cast<Qt::Key>(Qt::Key_0 + e.digit());
+        const Qt::KeyboardModifiers modifiers = e.keypad ? Qt::KeypadModifier : Qt::NoModifier;
+        if (!e.held) {
+            QTest::keyClick(win, key, modifiers);
+            return;
+        }
+        QTest::keyPress(win, key, modifiers);
+        for (int i = 0; i < 2; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, key, modifiers, QString::number(e.digit()), true);
+            QApplication::sendEvent(win, &repeat);
+        }
+        QTest::keyRelease(win, key, modifiers);
     }
 
     // The model's side of the same event.
@@ -508,6 +545,9 @@ private:
             }
             break;
         case Event::Kind::OtherButton: m.press(e.target); break;
+        // A cell's key is a click on it wherever the focus is, and a key held
+        // down is one press.
+        case Event::Kind::CellKey: messages = m.click(e.target, note); break;
         case Event::Kind::Key:
             if (e.key == Qt::Key_Tab) {
                 m.screen.focus = m.screen.focus == NewGameButton ? CloseButton : NewGameButton;
@@ -695,9 +735,10 @@ private:
         QString note;
         const QStringList wantMessages = predict(e, note);
         remember(QString("#%1 %2 ->%3").arg(index_).arg(e.describe(), note.isEmpty() ? " nothing;" : note));
-        if (e.kind == Event::Kind::Click && e.target < CellCount) {
+        if ((e.kind == Event::Kind::Click || e.kind == Event::Kind::CellKey) && e.target < CellCount) {
             ++tally_.cellClicks.at(static_cast<std::size_t>(phase));
         }
+        tally_.cellKeys += e.kind == Event::Kind::CellKey ? 1 : 0;
         tally_.xWins += static_cast<int>(note.count("X won"));
         tally_.oWins += static_cast<int>(note.count("O won"));
         tally_.fullBoards += static_cast<int>(note.count("board full"));
@@ -771,17 +812,17 @@ private slots:
         const auto& c = tally_.cellClicks;
         qInfo("storm seed %llu, %d events: cell clicks idle %d, in play %d, after a win %d, on a full board %d; "
               "%d X wins, %d O wins, %d full boards; %d messages with %d inputs sent behind them; "
-              "%d closes, %d resizes",
+              "%d closes, %d resizes, %d of the cell presses by key",
               static_cast<unsigned long long>(seed_), events_, c.at(0), c.at(1), c.at(2), c.at(3),
               tally_.xWins, tally_.oWins, tally_.fullBoards, tally_.messages, tally_.blockedInputs,
-              tally_.closes, tally_.resizes);
+              tally_.closes, tally_.resizes, tally_.cellKeys);
 
         // A full-length run that never got somewhere proves little about it;
         // shorter replays are only after one event.
         if (events_ >= DefaultEvents) {
             const bool everywhere = std::ranges::all_of(c, [](int n) { return n > 0; })
                 && tally_.xWins > 0 && tally_.oWins > 0 && tally_.fullBoards > 0 && tally_.blockedInputs > 0
-                && tally_.closes > 0 && tally_.resizes > 0;
+                && tally_.closes > 0 && tally_.resizes > 0 && tally_.cellKeys > 0;
             QVERIFY2(everywhere, "the storm missed a state or an action; the event mix in draw() needs retuning");
         }
     }
