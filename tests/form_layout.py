@@ -29,6 +29,10 @@ class Layout:
         # in the order of the sums.
         self.line_names = [data["sum_labels"][line["name"]]["line"] for line in data["lines"]]
 
+    def move(self, mark, row, col):
+        """What the game says of a move before the new status."""
+        return self.texts["move"].replace("%1", mark).replace("%2", str(row)).replace("%3", str(col))
+
     def sums(self, board):
         """The eight line sums the labels show for a board of nine characters,
         row by row, in the order the game reports them."""

@@ -227,31 +227,31 @@ def play_by_keys(orca, game, announces):
     the toolkit announces, each move and its new status are spoken unasked;
     elsewhere the player asks the status bar, which the cost counts."""
     orca.key("space")
-    game.expect("a new game", board=" " * 9, status="Player X's Turn")
+    game.expect("a new game", board=" " * 9, status=X_TURN)
     costs = []
     for (row, col), board, status in MOVES:
         digit = str((row - 1) * 3 + col)
         start = orca.sent, time.monotonic()
         orca.key(digit)
         if board is None:
-            orca.hear("the refusal, by key", REFUSAL)
+            orca.hear("the refusal, by key", re.escape(REFUSAL))
             if not any("alert" in s.lower() for s in orca.spoken(orca.seen)):
                 raise Failure(f"the refusal was not spoken as an alert: {orca.spoken(orca.seen)}")
             orca.key("space")
-            wait_for("the message to close", lambda: not game.messages())
+            wait_for("the message to close", lambda: not game.messages(), game.windows)
             continue
         game.expect(f"key {digit}: X or O in row {row}, column {col}", board=board, status=status)
         mark = board[(row - 1) * 3 + col - 1]
         if announces:
             orca.hear(f"key {digit}: the move and the new status, unasked",
-                      rf"^{mark} in row {row}, column {col}\. {status}$")
+                      f"^{re.escape(LAYOUT.move(mark, row, col))} {re.escape(status)}$")
         else:
             orca.key("Insert+KP_Enter", "Insert+KP_Enter")
-            orca.hear(f"key {digit}: the status bar", rf"^{status} status ?bar")
+            orca.hear(f"key {digit}: the status bar", rf"^{re.escape(status)} status ?bar")
         costs.append((orca.sent - start[0], time.monotonic() - start[1]))
         if game.messages():
             raise Failure(f"key {digit} also opened the refusal")
-    game.expect("X wins the first column by keys", board="X OX  X O", status="Player X won")
+    game.expect("X wins the first column by keys", board=MOVES[-1][1], status=X_WON)
     return costs
 
 

@@ -41,7 +41,7 @@ QJsonObject Texts()
     return {{"window", WindowTitle},     {"new_game", NewGameText}, {"close", CloseText},
             {"status_design", StatusDesignText}, {"cell_design", CellDesignText},
             {"x_turn", XTurnText},       {"o_turn", OTurnText},     {"x_won", XWonText},
-            {"o_won", OWonText},         {"refusal", RefusalText}};
+            {"o_won", OWonText},         {"refusal", RefusalText},  {"move", MoveText}};
 }
 
 QJsonArray Lines()
