@@ -225,13 +225,14 @@ session_windows() {
 # gives up after SESSION_WINDOW_WAIT seconds (20 unless set), or at once if
 # the program has already ended, naming the windows there were instead.
 session_wait_window() {
-    local id w title pattern seconds=${SESSION_WINDOW_WAIT:-20}
+    local id w title pattern seconds=${SESSION_WINDOW_WAIT:-20} deadline
     session_layout || return 1
     title=${TICTACTOE_TEXTS[window]}
     # xdotool matches names by a regular expression, ignoring case: the
     # title taken literally finds the candidates, compared exactly below.
     pattern="^$(printf '%s' "$title" | sed 's/[][\\.^$*+?(){}|]/\\&/g')\$"
-    for _ in $(seq $((seconds * 20))); do
+    deadline=$((${EPOCHREALTIME/./} + seconds * 1000000))
+    while [ "${EPOCHREALTIME/./}" -lt "$deadline" ]; do
         # By its class too: mutter 44 on draws each frame in a window of its
         # own frames program, titled as the window it frames.
         id=
@@ -271,10 +272,10 @@ session_client_geometry() {
 
 # Prints "left top width height" of the window's outer frame.
 session_outer_geometry() {
-    local ext=
+    local ext='' deadline=$((${EPOCHREALTIME/./} + 5000000))
     # The manager sets the frame extents once it has framed the window, which
     # on a busy machine can trail the window's appearing.
-    for _ in $(seq 100); do
+    while [ "${EPOCHREALTIME/./}" -lt "$deadline" ]; do
         ext=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,)
         [ -n "$ext" ] && break
         sleep 0.05
@@ -302,8 +303,8 @@ session_designed_frame() {
 
 # Gives up after 10 seconds.
 session_wait_message() {
-    local id
-    for _ in $(seq 200); do
+    local id deadline=$((${EPOCHREALTIME/./} + 10000000))
+    while [ "${EPOCHREALTIME/./}" -lt "$deadline" ]; do
         id=$(xdotool search --onlyvisible --pid "$SESSION_APP_PID" 2>/dev/null | grep -vx "$1" | head -n 1) || true
         if [ -n "$id" ]; then
             echo "$id"
