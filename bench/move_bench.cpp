@@ -1,6 +1,7 @@
 // The cost of play as a person sees it: a left click on a cell, through the
 // click handler and the play routines, until the window has been painted
 // again. Runs on the offscreen platform, where painting goes to an image.
+#include "FormLayout.h"
 #include "GameRules.h"
 #include "Unit1.h"
 
@@ -170,7 +171,7 @@ void MoveBench::acceptedMoveSampled()
             QCOMPARE(paints.count, 1);
             (m + 1 < WinningGame.size() ? ordinary : winning).push_back(elapsed);
         }
-        QCOMPARE(Form1->whosturn->text(), QStringLiteral("Player X won"));
+        QCOMPARE(Form1->whosturn->text(), FormLayout::XWonText);
     }
     std::vector<qint64> all = ordinary;
     all.insert(all.end(), winning.begin(), winning.end());
@@ -192,7 +193,7 @@ void MoveBench::wholeGame()
             ShowScreen();
         }
     }
-    QCOMPARE(Form1->whosturn->text(), QStringLiteral("Player X won"));
+    QCOMPARE(Form1->whosturn->text(), FormLayout::XWonText);
 }
 
 int main(int argc, char* argv[])

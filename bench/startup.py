@@ -160,7 +160,7 @@ class Display:
                         return event.xmap.window
             remaining = deadline - time.monotonic()
             if remaining <= 0:
-                raise TimeoutError(f"process {pid} mapped no window")
+                raise TimeoutError(f"process {pid} mapped no top-level window in {WINDOW_TIMEOUT_S:.0f} s")
             ready, _, _ = select.select([self.fd, pidfd], [], [], remaining)
             if pidfd in ready:
                 raise RuntimeError(f"process {pid} ended before showing its window")
@@ -188,8 +188,10 @@ def start_xvfb():
     deadline = time.monotonic() + 20
     while not number.endswith(b"\n"):
         if time.monotonic() > deadline or server.poll() is not None:
+            why = ("gave no display number in 20 s" if server.poll() is None
+                   else f"ended with status {server.returncode} before giving its display number")
             server.kill()
-            raise RuntimeError("Xvfb did not start")
+            raise RuntimeError(f"Xvfb {why}")
         ready, _, _ = select.select([read_end], [], [], 0.5)
         if ready:
             chunk = os.read(read_end, 16)
@@ -213,7 +215,7 @@ def run_once(display, program, env):
         display.request_close(window)
         exited, _, _ = select.select([pidfd], [], [], EXIT_TIMEOUT_S)
         if not exited:
-            raise TimeoutError("the program did not exit on the close request")
+            raise TimeoutError(f"the program did not exit in {EXIT_TIMEOUT_S:.0f} s of the close request")
         ended = time.perf_counter_ns()
         _, status, usage = os.wait4(pid, 0)
     except BaseException as error:

@@ -77,7 +77,9 @@ session_pointer() {
         SESSION_PIDS="$SESSION_PIDS $SESSION_POINTER_PID"
     fi
     echo "$*" >&"${SESSION_POINTER[1]}"
-    read -r reply <&"${SESSION_POINTER[0]}" && [ "$reply" = "done" ]
+    read -r -t 30 reply <&"${SESSION_POINTER[0]}" || reply=
+    [ "$reply" = "done" ] \
+        || { echo "wayland_pointer.py did not go to $* in 30 s: it said '$reply'" >&2; return 1; }
 }
 
 session_wayland_click() {
@@ -98,6 +100,8 @@ session_kwin_script() {
     gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.loadScript \
         "$script" "$mark" >/dev/null || return 1
     gdbus call --session -d org.kde.KWin -o /Scripting -m org.kde.kwin.Scripting.start >/dev/null || return 1
-    session_wait_for "grep -qa '$mark end' '$SESSION_TMP/kwin.log'" 10 || return 1
+    session_wait_for "grep -qa '$mark end' '$SESSION_TMP/kwin.log'" 10 \
+        || { echo "KWin's log says no end of the script in 10 s; it ends: $(tail -n 3 "$SESSION_TMP/kwin.log")" >&2
+             return 1; }
     sed -n "/^js: $mark end$/d; s/^js: $mark //p" "$SESSION_TMP/kwin.log"
 }

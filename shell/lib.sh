@@ -12,8 +12,9 @@
 #                          TICTACTOE_DESIGN_FRAME ("left top width height")
 #                          and, once built, the designed layout the tests
 #                          check the window against (form-layout.sh):
-#                          TICTACTOE_CONTROL_RECTS by control name,
-#                          TICTACTOE_WINDOW_TITLE, TICTACTOE_REFUSAL_TEXT
+#                          TICTACTOE_CONTROL_RECTS by control name and
+#                          TICTACTOE_TEXTS by the names form-layout.json
+#                          gives them (window, refusal, x_turn...)
 #   desktop_value FILE KEY a key of a desktop entry's [Desktop Entry] group
 #   desktop_exec FILE      its Exec command, field codes (%f, %U...) left out
 #   fail MESSAGE           says what failed, with the output of the program

@@ -17,8 +17,12 @@
 #                                so that atspi_game.py finds its application
 #   session_wait_exit SECONDS    SESSION_APP_STATUS once it has ended
 #   session_wait_for CMD SECONDS until the command line CMD succeeds
+#   session_layout               the build's designed layout (build_facts),
+#                                or says why there is none
 # and the game's X window:
-#   session_wait_window          prints its id once it is shown
+#   session_wait_window          prints its id once it is shown, titled as
+#                                designed
+#   session_windows              names the shown X windows: 'title' (class)
 #   session_client_geometry WIN  sets X, Y, WIDTH and HEIGHT of its client area
 #   session_outer_geometry WIN   prints "left top width height" of its frame
 #   session_designed_frame WIN   the frame, once it is TICTACTOE_DESIGN_FRAME
@@ -83,7 +87,8 @@ session_serve() {
     "$@" >"$SESSION_TMP/$name.log" 2>&1 &
     SESSION_PIDS="$SESSION_PIDS $!"
     session_wait_for "$ready" "$seconds" \
-        || { echo "$name did not start" >&2; cat "$SESSION_TMP/$name.log" >&2; exit 1; }
+        || { echo "$name did not start in $seconds s (waited for: $ready)" >&2
+             cat "$SESSION_TMP/$name.log" >&2; exit 1; }
 }
 
 session_xvfb() {
@@ -192,23 +197,48 @@ session_start() {
 # Waits up to $1 seconds for the program to end, then sets SESSION_APP_STATUS
 # to its exit status; fails while it is still running.
 session_wait_exit() {
-    timeout "$1" tail --pid="$SESSION_APP_PID" -f /dev/null || return 1
+    timeout "$1" tail --pid="$SESSION_APP_PID" -f /dev/null \
+        || { echo "the program (process $SESSION_APP_PID) was still running after $1 s" >&2; return 1; }
     SESSION_APP_STATUS=0
     wait "$SESSION_APP_PID" || SESSION_APP_STATUS=$?
     SESSION_APP_PID=
 }
 
-# Waits for the game's X window and prints its id; gives up after
-# SESSION_WINDOW_WAIT seconds (20 unless set), or at once if the program has
-# already ended.
+# Loads the build's designed layout (build_facts) unless it is loaded.
+session_layout() {
+    [ -n "${TICTACTOE_CONTROL_RECTS[*]:-}" ] || build_facts || return 1
+    [ -n "${TICTACTOE_CONTROL_RECTS[*]:-}" ] \
+        || { echo "no layout in $TICTACTOE_BUILD_DIR (building it writes one)" >&2; return 1; }
+}
+
+# Prints the shown X windows that have a title, as "'title' (class), ...".
+session_windows() {
+    local w seen=
+    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        seen="$seen${seen:+, }'$(xdotool getwindowname "$w" 2>/dev/null)'"
+        seen="$seen ($(xprop -id "$w" WM_CLASS 2>/dev/null | sed -n 's/.*= "\([^"]*\)".*/\1/p'))"
+    done
+    echo "${seen:-none}"
+}
+
+# Waits for the game's X window, titled as designed, and prints its id;
+# gives up after SESSION_WINDOW_WAIT seconds (20 unless set), or at once if
+# the program has already ended, naming the windows there were instead.
 session_wait_window() {
-    local id w
-    for _ in $(seq $((${SESSION_WINDOW_WAIT:-20} * 20))); do
+    local id w title pattern seconds=${SESSION_WINDOW_WAIT:-20} deadline
+    session_layout || return 1
+    title=${TICTACTOE_TEXTS[window]}
+    # xdotool matches names by a regular expression, ignoring case: the
+    # title taken literally finds the candidates, compared exactly below.
+    pattern="^$(printf '%s' "$title" | sed 's/[][\\.^$*+?(){}|]/\\&/g')\$"
+    deadline=$((${EPOCHREALTIME/./} + seconds * 1000000))
+    while [ "${EPOCHREALTIME/./}" -lt "$deadline" ]; do
         # By its class too: mutter 44 on draws each frame in a window of its
         # own frames program, titled as the window it frames.
         id=
-        for w in $(xdotool search --onlyvisible --name '^Tic Tac Toe$' 2>/dev/null); do
-            if xprop -id "$w" WM_CLASS 2>/dev/null | grep -q '= "tictactoe"'; then
+        for w in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null); do
+            if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$title" ] \
+                && xprop -id "$w" WM_CLASS 2>/dev/null | grep -q '= "tictactoe"'; then
                 id=$w
                 break
             fi
@@ -218,10 +248,14 @@ session_wait_window() {
             return 0
         fi
         if [ -n "${SESSION_APP_PID:-}" ] && ! kill -0 "$SESSION_APP_PID" 2>/dev/null; then
+            echo "the program (process $SESSION_APP_PID) ended before a window titled '$title'" \
+                "appeared; windows seen: $(session_windows)" >&2
             return 1
         fi
         sleep 0.05
     done
+    echo "no window titled '$title' (class tictactoe) appeared in $seconds s;" \
+        "windows seen: $(session_windows)" >&2
     return 1
 }
 
@@ -238,15 +272,16 @@ session_client_geometry() {
 
 # Prints "left top width height" of the window's outer frame.
 session_outer_geometry() {
-    local ext=
+    local ext='' deadline=$((${EPOCHREALTIME/./} + 5000000))
     # The manager sets the frame extents once it has framed the window, which
     # on a busy machine can trail the window's appearing.
-    for _ in $(seq 100); do
+    while [ "${EPOCHREALTIME/./}" -lt "$deadline" ]; do
         ext=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ,)
         [ -n "$ext" ] && break
         sleep 0.05
     done
-    [ -n "$ext" ] || { echo "the window manager set no frame extents" >&2; return 1; }
+    [ -n "$ext" ] \
+        || { echo "the window manager set no frame extents on $(printf '0x%x' "$1") in 5 s" >&2; return 1; }
     session_client_geometry "$1"
     # shellcheck disable=SC2086
     set -- $ext
@@ -268,8 +303,8 @@ session_designed_frame() {
 
 # Gives up after 10 seconds.
 session_wait_message() {
-    local id
-    for _ in $(seq 200); do
+    local id deadline=$((${EPOCHREALTIME/./} + 10000000))
+    while [ "${EPOCHREALTIME/./}" -lt "$deadline" ]; do
         id=$(xdotool search --onlyvisible --pid "$SESSION_APP_PID" 2>/dev/null | grep -vx "$1" | head -n 1) || true
         if [ -n "$id" ]; then
             echo "$id"
@@ -277,6 +312,8 @@ session_wait_message() {
         fi
         sleep 0.05
     done
+    echo "no window of the program besides the game window $(printf '0x%x' "$1") was shown in 10 s;" \
+        "windows seen: $(session_windows)" >&2
     return 1
 }
 
@@ -295,7 +332,7 @@ session_capture() {
         previous=$2.$i
         sleep 0.1
     done
-    echo "the window did not settle" >&2
+    echo "the window $(printf '0x%x' "$1") did not settle: no two of 20 captures 0.1 s apart were alike" >&2
     return 1
 }
 
@@ -307,9 +344,7 @@ declare -gA SESSION_POINTS=([new-game]=Button1 [close]=Button2)
 # build's designed layout.
 session_control_middle() {
     local rect x y w h
-    [ -n "${TICTACTOE_CONTROL_RECTS[*]:-}" ] || build_facts || return 1
-    [ -n "${TICTACTOE_CONTROL_RECTS[*]:-}" ] \
-        || { echo "no layout in $TICTACTOE_BUILD_DIR (building it writes one)" >&2; return 1; }
+    session_layout || return 1
     rect=${TICTACTOE_CONTROL_RECTS[${SESSION_POINTS[$1]:-$1}]:-}
     [ -n "$rect" ] || { echo "no control named $1 in the layout" >&2; return 1; }
     read -r x y w h <<<"$rect"

@@ -49,8 +49,7 @@ TEXTS = LAYOUT.texts
 WINDOW_TITLE = TEXTS["window"]
 MESSAGE = TEXTS["refusal"]
 WAIT_S = 10.0
-SUM_DESCRIPTIONS = ["Row 1", "Row 2", "Row 3", "Column 1", "Column 2", "Column 3",
-                    "Diagonal from top left", "Diagonal from bottom left"]
+SUM_DESCRIPTIONS = LAYOUT.line_names
 
 
 class Failure(Exception):
@@ -87,7 +86,7 @@ def wait_for(what, probe, seen=None, seconds=WAIT_S):
             return value
         if time.monotonic() > deadline:
             instead = f"; found instead: {seen()}" if seen is not None else ""
-            raise Failure(f"waited {WAIT_S:.0f} s for {what}{instead}")
+            raise Failure(f"waited {seconds:.0f} s for {what}{instead}")
         time.sleep(0.05)
 
 
@@ -111,11 +110,19 @@ class Game:
             except gi.repository.GLib.Error:
                 return False
 
+        def applications():
+            try:
+                return [f"{a.get_name()!r} ({a.get_toolkit_name()}, process {a.get_process_id()})"
+                        for a in children(desktop)]
+            except gi.repository.GLib.Error:
+                return "(changing while read)"
+
         self.app = wait_for(f"the application {APP_NAME!r} of toolkit Qt"
                             + (f", process {pid}," if pid else "") + " on the bus",
-                            lambda: next((a for a in children(desktop) if is_game(a)), None))
+                            lambda: next((a for a in children(desktop) if is_game(a)), None), applications)
         self.window = wait_for(f"the window {WINDOW_TITLE!r}", lambda: next(
-            (w for w in children(self.app) if w.get_name() == WINDOW_TITLE), None))
+            (w for w in children(self.app) if w.get_name() == WINDOW_TITLE), None),
+            lambda: [f"{w.get_role_name()} {w.get_name()!r}" for w in children(self.app)])
         controls = children(self.window)
         self.cells = {}
         self.buttons = {}

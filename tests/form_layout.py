@@ -22,8 +22,16 @@ class Layout:
     def __init__(self, data):
         self.controls = {name: tuple(rect) for name, rect in data["controls"].items()}
         self.texts = data["texts"]
+        self.contrast = data["contrast"]
         self.marks = data["marks"]
         self.lines = [[tuple(cell) for cell in line["cells"]] for line in data["lines"]]
+        # What each line is called, as its sum label's description says it,
+        # in the order of the sums.
+        self.line_names = [data["sum_labels"][line["name"]]["line"] for line in data["lines"]]
+
+    def move(self, mark, row, col):
+        """What the game says of a move before the new status."""
+        return self.texts["move"].replace("%1", mark).replace("%2", str(row)).replace("%3", str(col))
 
     def sums(self, board):
         """The eight line sums the labels show for a board of nine characters,

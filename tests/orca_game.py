@@ -24,9 +24,14 @@ import subprocess
 import sys
 import time
 
-from atspi_game import Failure, Game, wait_for
+from atspi_game import LAYOUT, Failure, Game, wait_for
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*[\[{]")
+TEXTS = LAYOUT.texts
+TITLE, NEW_GAME, REFUSAL = TEXTS["window"], TEXTS["new_game"], TEXTS["refusal"]
+X_TURN, O_TURN, X_WON = TEXTS["x_turn"], TEXTS["o_turn"], TEXTS["x_won"]
+# The window as Orca names it: its title, alone or with its role.
+WINDOW = rf"^{re.escape(TITLE)}( frame)?\.?$"
 # Orca can take seconds over one command: its synthesised click waits on the
 # accessibility registry.
 WAIT_S = 20.0
@@ -39,10 +44,9 @@ QUIET_S = 0.2
 # alert. Only the first and last columns are played: flat review reaches
 # them from a line's start and end, where the middle would take arrow keys,
 # which the toolkit can hand to the window when Orca is slow to claim them.
-MOVES = [((1, 1), "X        ", "Player O's Turn"), ((1, 3), "X O      ", "Player X's Turn"),
-         ((1, 1), None, None), ((2, 1), "X OX     ", "Player O's Turn"),
-         ((3, 3), "X OX    O", "Player X's Turn"), ((3, 1), "X OX  X O", "Player X won")]
-REFUSAL = "You can't move here"
+MOVES = [((1, 1), "X        ", O_TURN), ((1, 3), "X O      ", X_TURN),
+         ((1, 1), None, None), ((2, 1), "X OX     ", O_TURN),
+         ((3, 3), "X OX    O", X_TURN), ((3, 1), "X OX  X O", X_WON)]
 # A synthesised click that keeps Orca waiting this long has stalled.
 STALL_S = 2.0
 # Qt's double-click time, as the game's window has it on these sessions.
@@ -75,7 +79,8 @@ class Orca:
         count, since = len(self.lines()), time.monotonic()
         while time.monotonic() - since < QUIET_S:
             if time.monotonic() > deadline:
-                raise Failure("Orca never fell quiet")
+                raise Failure(f"Orca's log did not stand still for {QUIET_S} s in {WAIT_S:.0f} s; "
+                              f"it said last {self.spoken()[-3:]}")
             time.sleep(0.02)
             now = len(self.lines())
             if now != count:
@@ -97,7 +102,8 @@ class Orca:
             said = wait_for(what, lambda: next(
                 (s for s in self.spoken(self.seen) if regex.search(s)), None), seconds=WAIT_S)
         except Failure:
-            raise Failure(f"{what}: Orca said {self.spoken(self.seen)}") from None
+            raise Failure(f"{what}: waited {WAIT_S:.0f} s for Orca to say /{pattern}/; "
+                          f"it said {self.spoken(self.seen)}") from None
         print(f"ok: {what}: {said!r}")
         return said
 
@@ -120,7 +126,7 @@ def go_to_cell(orca, row, col):
     orca.key("KP_Subtract")
     orca.hear("flat review", r"^Entering flat review")
     orca.key("Insert+KP_Home")
-    orca.hear("the top of the window", r"^Player .('s Turn| won)\b")
+    orca.hear("the top of the window", rf"^({re.escape(X_TURN)}|{re.escape(O_TURN)})\b")
     line = None
     for _ in range(8):
         orca.key("KP_Page_Up")
@@ -170,13 +176,14 @@ def leave_review(orca):
 
 
 def play(orca, game, announces):
-    orca.hear("the window with the focus on its first button", r"Start new Game")
+    orca.hear("the window's title", WINDOW)
+    orca.hear("the focus on its first button", rf"^{re.escape(NEW_GAME)} (push )?button\b")
     orca.key("space")
-    game.expect("a new game", board=" " * 9, status="Player X's Turn")
+    game.expect("a new game", board=" " * 9, status=X_TURN)
     if announces:
-        orca.hear("the turn, unasked", r"^Player X's Turn$")
+        orca.hear("the turn, unasked", rf"^{re.escape(X_TURN)}$")
     orca.key("Insert+KP_Enter", "Insert+KP_Enter")
-    orca.hear("the status bar", r"^Player X's Turn status ?bar")
+    orca.hear("the status bar", rf"^{re.escape(X_TURN)} status ?bar")
 
     refusals = 0
     costs = []
@@ -186,7 +193,7 @@ def play(orca, game, announces):
         orca.key("KP_Divide")
         if board is None:
             try:
-                orca.hear("the refusal", REFUSAL)
+                orca.hear("the refusal", re.escape(REFUSAL))
             except Failure:
                 # Orca 43's own race, not the game's: the message is open and
                 # Orca is on its OK, but Orca passed over the alert while its
@@ -202,12 +209,14 @@ def play(orca, game, announces):
             # The message's OK has the focus; once it is gone, Orca is back
             # in the window.
             orca.key("space")
-            wait_for("the message to close", lambda: not game.messages())
-            orca.hear("the window again", r"Tic Tac Toe|Start new Game")
+            wait_for("the message to close", lambda: not game.messages(), game.windows)
+            orca.hear("the window again", WINDOW)
             continue
         game.expect(f"X or O in row {row}, column {col}", board=board, status=status)
         if announces:
-            orca.hear("the new status, unasked", f"^{status}$")
+            mark = board[(row - 1) * 3 + col - 1]
+            orca.hear("the move and the new status, unasked",
+                      f"^{re.escape(LAYOUT.move(mark, row, col))} {re.escape(status)}$")
         orca.settle()
         if game.messages() and retried_late(orca):
             # Orca 43's own race again: its check that the pointer moved
@@ -227,7 +236,8 @@ def play(orca, game, announces):
             raise Failure(f"one press on row {row}, column {col} also opened the refusal")
         game.expect(f"one move only for row {row}, column {col}", board=board)
 
-    game.expect("X wins the first column", board="X OX  X O", status="Player X won")
+    board = MOVES[-1][1]
+    game.expect("X wins the first column", board=board, status=X_WON)
     spoken = orca.spoken()
     if sum(REFUSAL in s for s in spoken) != refusals:
         raise Failure(f"{sum(REFUSAL in s for s in spoken)} refusals spoken, expected {refusals}")
@@ -236,14 +246,13 @@ def play(orca, game, announces):
     orca.key("KP_Subtract")
     orca.hear("flat review", r"^Entering flat review")
     orca.key("Insert+KP_Home")
-    orca.hear("the top of the window", r"^Player X won\b")
+    orca.hear("the top of the window", rf"^{re.escape(X_WON)}\b")
     lines = []
     for _ in range(8):
         orca.key("KP_Page_Up")
         lines.append(orca.hear("the next line", r"."))
     review = " ".join(lines)
-    for line, total in [("Column 1", "12"), ("Column 3", "-6"), ("Row 2", "4"),
-                        ("Diagonal from top left", "1")]:
+    for line, total in zip(LAYOUT.line_names, LAYOUT.sums(board)):
         if f"{line}: {total}" not in review:
             raise Failure(f"flat review does not read {line}: {total}; it read {lines}")
     print("ok: flat review reads the sums by their lines")
@@ -257,24 +266,24 @@ def play_by_keys(orca, game, announces):
     elsewhere the player reads the status at the top of flat review, which
     the cost counts."""
     orca.key("space")
-    game.expect("a new game", board=" " * 9, status="Player X's Turn")
+    game.expect("a new game", board=" " * 9, status=X_TURN)
     costs = []
     for (row, col), board, status in MOVES:
         digit = str((row - 1) * 3 + col)
         start = orca.sent, time.monotonic()
         orca.key(digit)
         if board is None:
-            orca.hear("the refusal, by key", REFUSAL)
+            orca.hear("the refusal, by key", re.escape(REFUSAL))
             if not any("alert" in s.lower() for s in orca.spoken(orca.seen)):
                 raise Failure(f"the refusal was not spoken as an alert: {orca.spoken(orca.seen)}")
             orca.key("space")
-            wait_for("the message to close", lambda: not game.messages())
+            wait_for("the message to close", lambda: not game.messages(), game.windows)
             continue
         game.expect(f"key {digit}: X or O in row {row}, column {col}", board=board, status=status)
         mark = board[(row - 1) * 3 + col - 1]
         if announces:
             orca.hear(f"key {digit}: the move and the new status, unasked",
-                      rf"^{mark} in row {row}, column {col}\. {status}$")
+                      f"^{re.escape(LAYOUT.move(mark, row, col))} {re.escape(status)}$")
         else:
             # The top of flat review, rather than the status-bar command: Qt
             # 6.4 hands a key Orca is slow to claim to the window, and KP_Enter
@@ -282,12 +291,12 @@ def play_by_keys(orca, game, announces):
             orca.key("KP_Subtract")
             orca.hear("flat review", r"^Entering flat review")
             orca.key("Insert+KP_Home")
-            orca.hear(f"key {digit}: the status at the top", rf"^{status}\b")
+            orca.hear(f"key {digit}: the status at the top", rf"^{re.escape(status)}\b")
             leave_review(orca)
         costs.append((orca.sent - start[0], time.monotonic() - start[1]))
         if game.messages():
             raise Failure(f"key {digit} also opened the refusal")
-    game.expect("X wins the first column by keys", board="X OX  X O", status="Player X won")
+    game.expect("X wins the first column by keys", board=MOVES[-1][1], status=X_WON)
     return costs
 
 

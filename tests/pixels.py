@@ -7,7 +7,7 @@ or XWD (xwd on X11); only Python's standard library is used.
 Usage: pixels.py won IMAGE BOARD [FACE]
   Checks a board locked after a win: BOARD is nine characters, row by row
   ("XXXOO    "); each cell must show that mark (a space: nothing), greyed
-  marks must keep at least 3:1 contrast on their cell and still look
+  marks must keep the designed contrast on their cell and still look
   plainly greyed beside the status line's enabled text; no mark and not the
   status line may be cut off at the edge of its label. With FACE ("R,G,B",
   the desktop's button-face colour), the window and the cells must wear it.
@@ -19,14 +19,16 @@ import zlib
 
 import form_layout
 
-# Where the form puts what is looked at, in pixels of the client area.
-_CONTROLS = form_layout.load().controls
+# Where the form puts what is looked at, in pixels of the client area, and
+# the contrast greyed marks keep.
+_LAYOUT = form_layout.load()
+_CONTROLS = _LAYOUT.controls
 SHAPE3 = _CONTROLS["Shape3"]  # the bar between rows 1 and 2
 SHAPE4 = _CONTROLS["Shape4"]
 CELLS = {(r, c): _CONTROLS[f"r{r}c{c}"] for r in range(1, 4) for c in range(1, 4)}
 WHOSTURN = _CONTROLS["whosturn"]
-MIN_GREYED_CONTRAST = 3.0
-MIN_GREYED_TO_TEXT = 2.0
+MIN_GREYED_CONTRAST = _LAYOUT.contrast["greyed"]
+MIN_GREYED_TO_TEXT = _LAYOUT.contrast["greyed_to_text"]
 # Where the window shows its own ground: left of the status line.
 WINDOW_GROUND = (8, 8)
 # Ink this far from the ground counts as text (the sum of channel distances).
@@ -179,6 +181,24 @@ def area_ink(image, left, top, width, height, ground):
     return ink
 
 
+def glyph_middle(inked, left, top, width, height):
+    """The middle of the tallest unbroken run of inked rows in the area, and
+    of the inked columns within it: the glyph's, clear of any ink of a
+    neighbour reaching into the area's edge."""
+    rows = [any(inked(x, y) for x in range(left, left + width)) for y in range(top, top + height)]
+    best, start = (0, 0), None
+    for i, row in enumerate(rows + [False]):
+        if row and start is None:
+            start = i
+        elif not row and start is not None:
+            best = max(best, (i - start, start))
+            start = None
+    run, first = best
+    ys = range(top + first, top + first + run)
+    xs = [x for x in range(left, left + width) if any(inked(x, y) for y in ys)]
+    return (min(xs) + max(xs)) // 2, top + first + (run - 1) // 2
+
+
 def read_cell(image, origin, place):
     """The mark a cell shows ("X", "O" or " "), its ink and its ground."""
     left, top, width, height = CELLS[place]
@@ -187,11 +207,11 @@ def read_cell(image, origin, place):
     ink = area_ink(image, x, y, width, height, ground)
     if distance(ink, ground) < INK:
         return " ", ink, ground
-    # The glyphs are drawn from the top of the cell: an X crosses itself in
-    # the middle of its strokes, an O has its hole there.
+    # An X crosses itself in the middle of its strokes, an O has its hole
+    # there: the middle of the glyph as drawn, in whatever face and size.
     def inked(px, py):
         return distance(image.pixel(px, py), ground) > distance(ink, ground) / 2
-    cx, cy = x + width // 2, y + 37
+    cx, cy = glyph_middle(inked, x, y, width, height)
     middle = sum(inked(cx + dx, cy + dy) for dx in (-2, 0, 2) for dy in (-2, 0, 2))
     return ("X" if middle >= 5 else "O"), ink, ground
 
@@ -221,9 +241,11 @@ def check_won(path, want, face=None):
             print(f"cell {place[0]},{place[1]}: {mark} in #{bytes(ink).hex()} on #{bytes(ground).hex()}, "
                   f"contrast {on_cell:.2f}, {to_text:.2f} to the enabled text #{bytes(text).hex()}")
             if on_cell < MIN_GREYED_CONTRAST:
-                failures.append(f"the greyed {mark} in cell {place} has contrast {on_cell:.2f}")
+                failures.append(f"the greyed {mark} in cell {place} has contrast {on_cell:.2f}, "
+                                f"under the designed {MIN_GREYED_CONTRAST} (FormLayout::GreyedContrast)")
             if to_text < MIN_GREYED_TO_TEXT:
-                failures.append(f"the {mark} in cell {place} does not look greyed ({to_text:.2f} to text)")
+                failures.append(f"the {mark} in cell {place} does not look greyed ({to_text:.2f} to text, "
+                                f"under the designed {MIN_GREYED_TO_TEXT}, FormLayout::GreyedToTextContrast)")
     print(f"board as drawn: {seen!r}")
     if seen != want:
         failures.append(f"the board shows {seen!r}, expected {want!r}")

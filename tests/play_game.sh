@@ -9,15 +9,16 @@ window_wait=$1
 exit_wait=$2
 shift 2
 . "$(dirname "$0")/../shell/lib.sh"
+build_facts
 session_init
 session_x
 
 "$@" &
 SESSION_APP_PID=$!
-win=$(SESSION_WINDOW_WAIT=$window_wait session_wait_window) || { echo "no window appeared" >&2; exit 1; }
+win=$(SESSION_WINDOW_WAIT=$window_wait session_wait_window) || { echo "no game window" >&2; exit 1; }
 
 session_click "$win" new-game r1c1 r2c1 r1c2 r2c2 r1c3
 wmctrl -i -c "$win"
 
-session_wait_exit "$exit_wait" || { echo "program did not exit" >&2; exit 1; }
+session_wait_exit "$exit_wait" || { echo "the program did not exit" >&2; exit 1; }
 exit "$SESSION_APP_STATUS"

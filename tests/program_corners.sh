@@ -27,7 +27,7 @@ session_init
 # Starts the program with the given arguments; win is its window's id.
 start() {
     session_start "$program" "$@"
-    win=$(session_wait_window) || fail "no window appeared"
+    win=$(session_wait_window) || fail "no game window"
 }
 
 capture() {
@@ -76,7 +76,7 @@ message)
     start
     "$here/atspi_game.py" hold
     message=$(session_wait_message "$win") \
-        || fail "no message window (\"$TICTACTOE_REFUSAL_TEXT\") appeared beside the game window"
+        || fail "no message window (\"${TICTACTOE_TEXTS[refusal]}\") appeared beside the game window"
     transient=$(xprop -id "$message" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
     echo "message $(printf '0x%x' "$message"), transient for ${transient:-nothing}; game $(printf '0x%x' "$win")"
     [ "$((transient))" -eq "$win" ] || fail "the message is not a transient of the game window"
@@ -89,11 +89,12 @@ message)
     # Minimised, the message takes the game along; restored, both are back.
     xdotool windowminimize "$message"
     state() { xprop -id "$1" WM_STATE | sed -n 's/.*window state: //p'; }
-    session_wait_for '[ "$(state "$win")" = Iconic ]' 5 || fail "minimising the message left the game up"
+    session_wait_for '[ "$(state "$win")" = Iconic ]' 5 \
+        || fail "minimising the message left the game $(state "$win") for 5 s"
     [ "$(state "$message")" = Iconic ] || fail "the message is $(state "$message") after minimising it"
     xdotool windowactivate "$win" 2>/dev/null || true
     session_wait_for '[ "$(state "$message")" = Normal ] && [ "$(state "$win")" = Normal ]' 5 \
-        || fail "restoring the game left the message $(state "$message"), the game $(state "$win")"
+        || fail "restoring the game left the message $(state "$message"), the game $(state "$win") for 5 s"
     echo "minimised together and restored together"
 
     # Clicks aimed at the game behind the message: a free cell, "Start new

@@ -32,6 +32,7 @@ build_facts
 session_init
 session_desktop "$desktop"
 say() { echo "$desktop ($theme): $*"; }
+title=${TICTACTOE_TEXTS[window]}
 
 face=
 case $theme in
@@ -50,6 +51,8 @@ esac
 
 # The window and the message as KWin has them: "caption|frame x y w h|modal|
 # client area x y", rounded (KWin 6 places windows at half pixels).
+# kwin_windows | kwin_window game|message picks the game window's line, or
+# the first of another.
 kwin_windows() {
     session_kwin_script '
         var list = workspace.windowList ? workspace.windowList() : workspace.clientList();
@@ -59,6 +62,14 @@ kwin_windows() {
                 say(w.caption + "|" + r(g.x) + " " + r(g.y) + " " + r(g.width) + " " + r(g.height)
                     + "|" + w.modal + "|" + r(c.x) + " " + r(c.y));
         }'
+}
+
+kwin_window() {
+    if [ "$1" = game ]; then
+        title=$title awk -F'|' '$1 == ENVIRON["title"]' | head -n 1
+    else
+        title=$title awk -F'|' '$1 != ENVIRON["title"]' | head -n 1
+    fi
 }
 
 # How far left of the frame's right edge the close box's middle is, in
@@ -90,14 +101,20 @@ case $desktop in
     # The protocol log shows what the program asks of the compositor.
     session_start env WAYLAND_DEBUG=client "$program"
     log=$SESSION_TMP/app.log
-    read -r client_width client_height <<<"$("$here/atspi_game.py" size)" || fail "no window appeared"
-    main=$(grep -o 'xdg_toplevel[@#][0-9]*\.set_title("Tic Tac Toe")' "$log" | head -n 1 | sed 's/\..*//')
-    [ -n "$main" ] || fail "no toplevel titled Tic Tac Toe"
+    read -r client_width client_height <<<"$("$here/atspi_game.py" size)" \
+        || fail "no window titled '$title' on the accessibility bus"
+    titles=$(grep -o 'xdg_toplevel[@#][0-9]*\.set_title(.*)' "$log") || true
+    main=$(echo "$titles" | grep -F ".set_title(\"$title\")" | head -n 1 | sed 's/\..*//') || true
+    [ -n "$main" ] \
+        || fail "no toplevel titled '$title'; the program's titles: $(echo "$titles" | sed 's/.*\.set_title//' | paste -sd ' ')"
     xdg_surface=$(grep -o "xdg_surface[@#][0-9]*\.get_toplevel(new id $main)" "$log" | head -n 1 | sed 's/\..*//')
     surface=$(grep -o "get_xdg_surface(new id $xdg_surface, wl_surface[@#][0-9]*)" "$log" | sed 's/.*, //; s/)//')
     read -r _ _ want_width want_height <<<"$TICTACTOE_DESIGN_FRAME"
     if [ "$desktop" = kwin-wayland ]; then
-        game=$(kwin_windows | grep '^Tic Tac Toe|') || fail "KWin's script did not answer"
+        windows=$(kwin_windows) || fail "KWin's script did not answer"
+        game=$(echo "$windows" | kwin_window game)
+        [ -n "$game" ] || fail "KWin shows no window titled '$title'; its windows of the program" \
+            "(caption|frame|modal|client): $(echo "$windows" | paste -sd ';')"
         read -r outer_left outer_top outer_width outer_height <<<"$(echo "$game" | cut -d'|' -f2)"
         read -r left top <<<"$(echo "$game" | cut -d'|' -f4)"
         say "outer frame $outer_left $outer_top $outer_width $outer_height as KWin draws it," \
@@ -119,7 +136,8 @@ case $desktop in
         # until it arrives.)
         session_wait_for "session_pointer 512,384:move && sleep 0.2 \
             && grep -aq 'wl_pointer[@#][0-9]*\.enter([0-9]*, $surface, ' '$log'" 5 \
-            || fail "the pointer in the middle of the screen is not on the game window"
+            || fail "the pointer in the middle of the screen was not on the game window's surface $surface" \
+                "in 5 s; it entered: $(grep -ao 'wl_pointer[@#][0-9]*\.enter([^)]*)' "$log" | paste -sd ' ')"
         read -r x y <<<"$(grep -ao "wl_pointer[@#][0-9]*\.enter([0-9]*, $surface, [0-9.]*, [0-9.]*)" "$log" \
             | tail -n 1 | sed 's/.*, \([0-9]*\)\.[0-9]*, \([0-9]*\)\.[0-9]*)/\1 \2/')"
         outer_left=$((512 - x)) outer_top=$((384 - y))
@@ -134,7 +152,8 @@ case $desktop in
     sleep "$double_click_s"
     session_wayland_click "$left" "$top" r1c1
     session_wait_for "grep -q 'xdg_toplevel[@#][0-9]*\.set_parent($main)' '$log'" 10 \
-        || fail "no message appeared as a child of the game window"
+        || fail "no message appeared as a child of the game window $main in 10 s; the program's toplevels:" \
+            "$(grep -o 'xdg_toplevel[@#][0-9]*\.set_\(title\|parent\)([^)]*)' "$log" | sort -u | paste -sd ' ')"
     child=$(grep -o "xdg_toplevel[@#][0-9]*\.set_parent($main)" "$log" | head -n 1 | sed 's/\..*//')
     # Qt 6.8 tells the compositor a window is modal through xdg-dialog, where
     # the compositor offers it.
@@ -148,7 +167,7 @@ case $desktop in
     if [ "$desktop" = kwin-wayland ]; then
         windows=$(kwin_windows) || fail "KWin's script did not answer"
         say "KWin's windows (caption|frame|modal|client): $(echo "$windows" | paste -sd ';')"
-        centred "$(echo "$windows" | grep -v '^Tic Tac Toe|' | head -n 1 | cut -d'|' -f2)"
+        centred "$(echo "$windows" | kwin_window message | cut -d'|' -f2)"
     fi
     # Clicks aimed at the game behind the message, clear of it: a free cell,
     # "Start new Game" and "Close".
@@ -177,22 +196,23 @@ case $desktop in
     ;;
 *)
     session_start "$program"
-    win=$(session_wait_window) || fail "no window appeared"
+    win=$(session_wait_window) || fail "no game window"
     frame=$(session_designed_frame "$win")
     say "frame extents $(xprop -id "$win" _NET_FRAME_EXTENTS | sed -n 's/.*= //p'), outer frame $frame"
-    [ "$frame" = "$TICTACTOE_DESIGN_FRAME" ] || fail "expected outer frame $TICTACTOE_DESIGN_FRAME"
+    [ "$frame" = "$TICTACTOE_DESIGN_FRAME" ] || fail "the outer frame is $frame, designed $TICTACTOE_DESIGN_FRAME"
 
     # "Start new Game" by a real click, until it has taken: mutter 48 drops
     # the clicks on a window for a moment after framing it. Elsewhere the
     # first click must count.
     clicks=0
-    until [ "$("$here/atspi_game.py" status)" = "Player X's Turn" ]; do
-        [ "$clicks" -lt 20 ] || fail "$clicks clicks on Start new Game did not start a game"
+    until [ "$("$here/atspi_game.py" status)" = "${TICTACTOE_TEXTS[x_turn]}" ]; do
+        [ "$clicks" -lt 20 ] || fail "$clicks clicks on ${TICTACTOE_TEXTS[new_game]} did not start a game;" \
+            "the status line says '$("$here/atspi_game.py" status)', not '${TICTACTOE_TEXTS[x_turn]}'"
         session_click "$win" new-game
         clicks=$((clicks + 1))
         sleep 0.1
     done
-    say "clicks on Start new Game until it took: $clicks"
+    say "clicks on ${TICTACTOE_TEXTS[new_game]} until it took: $clicks"
     [ "$clicks" -eq 1 ] || [ "$desktop" = mutter-x11 ] || fail "the first click on the window was lost"
     # A refused move by real clicks: the top left cell twice, the second
     # past the double-click time, or the two would be one double click.

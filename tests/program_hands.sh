@@ -25,13 +25,15 @@ session_init
 session_x
 session_atspi
 session_start "$program"
-win=$(session_wait_window) || fail "no window appeared"
+win=$(session_wait_window) || fail "no game window"
+x_turn=${TICTACTOE_TEXTS[x_turn]} o_turn=${TICTACTOE_TEXTS[o_turn]}
+x_won=${TICTACTOE_TEXTS[x_won]} o_won=${TICTACTOE_TEXTS[o_won]}
 
 # Waits for the window to show BOARD|STATUS|MESSAGES (atspi_game.py show).
 expect() {
     local want="$1|$2|$3" what=$4
     session_wait_for '[ "$("$here/atspi_game.py" show)" = "$want" ]' 10 \
-        || fail "$what: the window shows \"$("$here/atspi_game.py" show)\", expected \"$want\""
+        || fail "$what: after 10 s the window shows \"$("$here/atspi_game.py" show)\", expected \"$want\""
     echo "ok: $what"
 }
 
@@ -50,66 +52,67 @@ double_click() {
 
 mouse() {
     session_click "$win" new-game
-    expect "         " "Player X's Turn" 0 "a new game"
+    expect "         " "$x_turn" 0 "a new game"
 
     # X events reach the program in order, so once the click after a double
     # click has shown, the double click's second press has been handled: had it
     # opened a message, that click would have met a blocked window.
     double_click r2c2
     session_click "$win" r1c1
-    expect "O   X    " "Player X's Turn" 0 "a double click on a free cell is one move"
+    expect "O   X    " "$x_turn" 0 "a double click on a free cell is one move"
 
     double_click r2c2
-    expect "O   X    " "Player X's Turn" 1 "a double click on a taken cell opens one message"
+    expect "O   X    " "$x_turn" 1 "a double click on a taken cell opens one message"
     # The message holds the focus.
     xdotool key Return
     session_click "$win" r3c3
-    expect "O   X   X" "Player O's Turn" 0 "no second message after it"
+    expect "O   X   X" "$o_turn" 0 "no second message after it"
 
     press_release r1c3 0 0 r1c3 3 -2
-    expect "O O X   X" "Player X's Turn" 0 "a press that wobbles is a click"
+    expect "O O X   X" "$x_turn" 0 "a press that wobbles is a click"
 
     press_release r3c1 0 0 r3c2 0 0
     press_release r2c1 0 0 r2c1 0 0
-    expect "O OXX   X" "Player O's Turn" 0 "a press dragged onto another cell is no move"
+    expect "O OXX   X" "$o_turn" 0 "a press dragged onto another cell is no move"
     session_click "$win" close
 }
 
 keys() {
     # Before any game every cell is greyed; its key does nothing.
     xdotool key 5
-    expect "XXXXXXXXX" "whosturn" 0 "a cell's key before the first game does nothing"
+    expect "$(printf '%s' "${TICTACTOE_TEXTS[cell_design]}"{,,,,,,,,})" "${TICTACTOE_TEXTS[status_design]}" 0 \
+        "a cell's key before the first game does nothing"
     # Start new Game holds the focus; Tab goes to Close and back.
     xdotool key Tab Tab space
-    expect "         " "Player X's Turn" 0 "Tab twice and Space: a new game"
+    expect "         " "$x_turn" 0 "Tab twice and Space: a new game"
 
     xdotool key 1 4 2 5
-    expect "XX OO    " "Player X's Turn" 0 "main row 1 4 2 5: top row and middle row, in reading order"
+    expect "XX OO    " "$x_turn" 0 "main row 1 4 2 5: top row and middle row, in reading order"
     xdotool key 4
-    expect "XX OO    " "Player X's Turn" 1 "a key on a taken cell opens one message"
+    expect "XX OO    " "$x_turn" 1 "a key on a taken cell opens one message"
     # The message holds the focus; what is typed meanwhile is its own.
     xdotool key 3 9 6
-    expect "XX OO    " "Player X's Turn" 1 "keys behind the message"
+    expect "XX OO    " "$x_turn" 1 "keys behind the message"
     xdotool key Return
     xdotool key 3
-    expect "XXXOO    " "Player X won" 0 "the message gone, 3 wins the top row"
+    expect "XXXOO    " "$x_won" 0 "the message gone, 3 wins the top row"
     xdotool key 9 7
-    expect "XXXOO    " "Player X won" 0 "a key on a greyed cell does nothing"
+    expect "XXXOO    " "$x_won" 0 "a key on a greyed cell does nothing"
 
     xdotool key Return
-    expect "         " "Player X's Turn" 0 "Return: a new game"
+    expect "         " "$x_turn" 0 "Return: a new game"
     # xdotool sends a keypad digit as the keypad key that types it, so with
     # Num Lock on these are the bare keys.
     xdotool key Num_Lock
     xdotool key KP_7 KP_5 KP_8 KP_1 KP_3
-    expect "XX  O O X" "Player O's Turn" 0 "keypad 7 5 8 1 3: each key where its cell is"
+    expect "XX  O O X" "$o_turn" 0 "keypad 7 5 8 1 3: each key where its cell is"
     xdotool key KP_9
-    expect "XXO O O X" "Player O won" 0 "keypad 9 wins the rising diagonal"
+    expect "XXO O O X" "$o_won" 0 "keypad 9 wins the rising diagonal"
 
     xdotool key space
     # Held until the server repeats it: one move, and no refusal of the repeats.
     xdotool keydown 5 sleep 1.5 keyup 5
-    expect "    X    " "Player O's Turn" 0 "a key held down is one move"
+    expect "    X    " "$o_turn" 0 "a key held down is one move"
 
     xdotool key Tab Return
 }

@@ -24,7 +24,7 @@ env XDG_RUNTIME_DIR="$work/bus" HOME="$work/bus" \
     --print-address=3 3>"$work/bus/address" 2>"$work/bus/log" &
 bus_pid=$!
 session_wait_for '[ -s "$work/bus/address" ]' 5 \
-    || { echo "dbus-daemon did not start" >&2; cat "$work/bus/log" >&2; exit 1; }
+    || { echo "dbus-daemon gave no address in 5 s" >&2; cat "$work/bus/log" >&2; exit 1; }
 
 status=0
 (cd "$work/cwd" && "$here/play_game.sh" 20 20 \

@@ -9,6 +9,7 @@ program=$1
 announces=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../shell/lib.sh"
+build_facts
 session_init
 session_x
 session_atspi
@@ -16,7 +17,7 @@ log=${ORCA_DEBUG_LOG:-$SESSION_TMP/orca.debug}
 session_orca "$log"
 
 session_start "$program"
-session_wait_window >/dev/null || fail "no window appeared"
+session_wait_window >/dev/null || fail "no game window"
 status=0
 "$here/orca_game.py" "$log" "$announces" || status=$?
 if [ "$status" -ne 0 ]; then

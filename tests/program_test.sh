@@ -11,10 +11,10 @@ session_init
 session_x
 
 session_start "$program"
-win=$(session_wait_window) || fail "no window appeared"
+win=$(session_wait_window) || fail "no game window"
 geometry=$(session_designed_frame "$win")
 echo "outer frame: $geometry"
-[ "$geometry" = "$TICTACTOE_DESIGN_FRAME" ] || fail "expected outer frame $TICTACTOE_DESIGN_FRAME"
+[ "$geometry" = "$TICTACTOE_DESIGN_FRAME" ] || fail "the outer frame is $geometry, designed $TICTACTOE_DESIGN_FRAME"
 
 # A game in progress: "Start new Game", then X in the centre.
 session_click "$win" new-game r2c2

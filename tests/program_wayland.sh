@@ -23,8 +23,10 @@ session_start env WAYLAND_DEBUG=client "$program"
 
 requests=$(grep -o 'xdg_toplevel[@#][0-9]*\.set_[a-z_]*([^)]*)' "$SESSION_TMP/app.log" | sort -u)
 echo "$requests"
-main=$(echo "$requests" | grep -F '.set_title("Tic Tac Toe")' | sed 's/\..*//')
-[ -n "$main" ] || fail "no toplevel titled Tic Tac Toe"
+title=${TICTACTOE_TEXTS[window]}
+main=$(echo "$requests" | grep -F ".set_title(\"$title\")" | sed 's/\..*//') || true
+[ -n "$main" ] || fail "no toplevel titled '$title'; the program's titles:" \
+    "$(echo "$requests" | grep -o '\.set_title(.*)' | sed 's/^\.set_title//' | paste -sd ' ')"
 echo "$requests" | grep -qxF "$main.set_app_id(\"$TICTACTOE_APP_ID\")" \
     || fail "the game window's app id is not the desktop entry's ($TICTACTOE_APP_ID)"
 # The refusal message: a toplevel of its own whose parent is the game window.

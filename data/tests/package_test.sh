@@ -12,6 +12,7 @@ dir=$1
 id=$2
 version=$3
 . "$(dirname "$0")/../../shell/lib.sh"
+build_facts
 session_init
 work=$SESSION_TMP
 
@@ -83,7 +84,7 @@ exec_line=$root$exec_line
 session_x
 # shellcheck disable=SC2086
 session_start env PATH=/usr/bin:/bin $exec_line
-win=$(session_wait_window) || fail "no window appeared"
+win=$(session_wait_window) || fail "no game window"
 [ "$(xdotool getwindowpid "$win")" = "$SESSION_APP_PID" ] || fail "the window is not the started program's"
 class=$(xprop -id "$win" WM_CLASS)
 echo "$class"

@@ -34,6 +34,13 @@ inline constexpr Font WindowFont{11, false}; // the line sums' too
 inline constexpr Font StatusFont{19, false};
 inline constexpr Font CellFont{64, true};
 
+// Contrast ratios (WCAG) the window's text keeps on the button face it is
+// drawn on: enabled text that of normal text; greyed marks the large-text
+// minimum, while still looking plainly greyed beside enabled text.
+inline constexpr double TextContrast = 4.5;
+inline constexpr double GreyedContrast = 3.0;
+inline constexpr double GreyedToTextContrast = 2.0;
+
 // What the controls show before the first game.
 inline const QString StatusDesignText = QStringLiteral("whosturn");
 inline const QString CellDesignText = QStringLiteral("X");
@@ -47,6 +54,9 @@ inline const QString XWonText = QStringLiteral("Player X won");
 inline const QString OWonText = QStringLiteral("Player O won");
 inline const QString FreeCellText = QStringLiteral(" ");
 inline const QString RefusalText = QStringLiteral("You can't move here");
+// Said of a move before the new status, where the toolkit announces: the
+// mark, its row and its column.
+inline const QString MoveText = QStringLiteral("%1 in row %2, column %3.");
 
 struct Fixed {
     const char* name = nullptr;
@@ -77,6 +87,7 @@ struct Sum {
     const char* name = nullptr;
     QPoint pos;
     const char* text = nullptr; // shown until the first move of the run
+    const char* line = nullptr; // its accessible description, the line it sums
 };
 
 // The line-sum labels, which size themselves to their text, in creation order.
@@ -85,14 +96,14 @@ struct Sum {
 inline constexpr int SumLabelOverhang = 16;
 
 inline const std::array<Sum, 8> SumLabels{{
-    {"row1", {400, 104}, "Row1"},
-    {"row2", {408, 208}, "row2"},
-    {"row3", {408, 288}, "row3"},
-    {"tlbrd", {400, 344}, "tlbrdiagonal"},
-    {"col3", {336, 352}, "col3"},
-    {"col2", {248, 352}, "col2"},
-    {"col1", {160, 352}, "col1"},
-    {"bltrd", {104, 344}, "bltrdiagonal"},
+    {"row1", {400, 104}, "Row1", "Row 1"},
+    {"row2", {408, 208}, "row2", "Row 2"},
+    {"row3", {408, 288}, "row3", "Row 3"},
+    {"tlbrd", {400, 344}, "tlbrdiagonal", "Diagonal from top left"},
+    {"col3", {336, 352}, "col3", "Column 3"},
+    {"col2", {248, 352}, "col2", "Column 2"},
+    {"col1", {160, 352}, "col1", "Column 1"},
+    {"bltrd", {104, 344}, "bltrdiagonal", "Diagonal from bottom left"},
 }};
 
 // The designed rectangle of a control of fixed size; an empty one for any
@@ -108,6 +119,13 @@ inline QString DesignText(const QString& name)
 {
     const auto* s = std::ranges::find_if(SumLabels, [&name](const Sum& l) { return name == l.name; });
     return s != SumLabels.end() ? QString(s->text) : QString();
+}
+
+// The line a line-sum label sums, as its accessible description says it.
+inline QString LineName(const QString& name)
+{
+    const auto* s = std::ranges::find_if(SumLabels, [&name](const Sum& l) { return name == l.name; });
+    return s != SumLabels.end() ? QString(s->line) : QString();
 }
 
 } // namespace FormLayout

@@ -193,14 +193,9 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("line");
-        QTest::newRow("row1") << "row1" << "Row 1";
-        QTest::newRow("row2") << "row2" << "Row 2";
-        QTest::newRow("row3") << "row3" << "Row 3";
-        QTest::newRow("col1") << "col1" << "Column 1";
-        QTest::newRow("col2") << "col2" << "Column 2";
-        QTest::newRow("col3") << "col3" << "Column 3";
-        QTest::newRow("tlbrd") << "tlbrd" << "Diagonal from top left";
-        QTest::newRow("bltrd") << "bltrd" << "Diagonal from bottom left";
+        for (const auto& s : FormLayout::SumLabels) {
+            QTest::newRow(s.name) << QString(s.name) << QString(s.line);
+        }
     }
 
     // Flat review reads names alone, so a sum's name says its line; what
@@ -239,13 +234,13 @@ private slots:
         QCOMPARE(iface->role(), QAccessible::StatusBar);
         QVERIFY(iface->state().readOnly);
         QVERIFY(Actions(label("whosturn")).isEmpty());
-        QCOMPARE(iface->text(QAccessible::Name), QString("whosturn"));
+        QCOMPARE(iface->text(QAccessible::Name), FormLayout::StatusDesignText);
         newGame();
-        QCOMPARE(iface->text(QAccessible::Name), QString("Player X's Turn"));
+        QCOMPARE(iface->text(QAccessible::Name), FormLayout::XTurnText);
         for (const QString& move : QStringList{"r1c1", "r2c1", "r1c2", "r2c2", "r1c3"}) {
             clickAt(label(move));
         }
-        QCOMPARE(iface->text(QAccessible::Name), QString("Player X won"));
+        QCOMPARE(iface->text(QAccessible::Name), FormLayout::XWonText);
     }
 
     void pressActionPlaysLikeAClick()
@@ -332,15 +327,18 @@ private slots:
         newGame();
         press("r2c2", "Click");
         QCOMPARE(board(), QString("    X    "));
-        QCOMPARE(status(), QString("Player O's Turn"));
+        QCOMPARE(status(), FormLayout::OTurnText);
         press("r2c2", "Click");
-        QVERIFY(QTest::qWaitFor([&messages] { return messages.count() == 1; }));
+        QVERIFY(WaitFor(
+            QString("the refusal message \"%1\"").arg(FormLayout::RefusalText),
+            [&messages] { return messages.count() == 1; },
+            [&messages] { return QString("%1 messages").arg(messages.count()); }));
         // Nothing more comes of either click.
         QTest::qWait(100);
         QCOMPARE(messages.count(), 1);
-        QCOMPARE(messages.seen().first().text, QString("You can't move here"));
+        QCOMPARE(messages.seen().first().text, FormLayout::RefusalText);
         QCOMPARE(board(), QString("    X    "));
-        QCOMPARE(status(), QString("Player O's Turn"));
+        QCOMPARE(status(), FormLayout::OTurnText);
     }
 
     // A screen reader that clicks with the pointer and then presses by action
@@ -402,7 +400,8 @@ private slots:
             QSKIP("the offscreen platform has no accessibility bridge");
         }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        QVERIFY(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+        QVERIFY2(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000),
+                 "waited 10 s for Qt's accessibility bridge to come on");
         QAccessible::installUpdateHandler(&RecordAnnouncement);
         const auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
         const ModalCloser messages;
@@ -415,26 +414,30 @@ private slots:
         };
         // A new game tells the turn; a move tells where the mark went, then
         // the turn or the result, so the other player learns of it too.
-        QCOMPARE(heard([this] { newGame(); }), QStringList{"polite: Player X's Turn"});
-        QCOMPARE(heard([this] { press("r1c1"); }), QStringList{"polite: X in row 1, column 1. Player O's Turn"});
+        const auto polite = [](const QString& text) { return QStringList{"polite: " + text}; };
+        const auto moved = [](QChar mark, int row, int col, const QString& status) {
+            return FormLayout::MoveText.arg(mark).arg(row).arg(col) + ' ' + status;
+        };
+        QCOMPARE(heard([this] { newGame(); }), polite(FormLayout::XTurnText));
+        QCOMPARE(heard([this] { press("r1c1"); }), polite(moved('X', 1, 1, FormLayout::OTurnText)));
         QCOMPARE(heard([this] { press("r1c1"); }), QStringList{});
         QCOMPARE(messages.count(), 1);
-        for (const auto& [move, said] : {std::pair{"r2c1", "O in row 2, column 1. Player X's Turn"},
-                                         std::pair{"r1c2", "X in row 1, column 2. Player O's Turn"},
-                                         std::pair{"r2c2", "O in row 2, column 2. Player X's Turn"}}) {
-            QCOMPARE(heard([&, m = QString(move)] { press(m); }),
-                     QStringList{QString("polite: ") + said});
+        for (const auto& [move, said] : {std::pair{"r2c1", moved('O', 2, 1, FormLayout::XTurnText)},
+                                         std::pair{"r1c2", moved('X', 1, 2, FormLayout::OTurnText)},
+                                         std::pair{"r2c2", moved('O', 2, 2, FormLayout::XTurnText)}}) {
+            QCOMPARE(heard([&, m = QString(move)] { press(m); }), polite(said));
         }
         // By its key, as by any other way of playing the cell.
-        QCOMPARE(heard([this] { key(Qt::Key_3); }), QStringList{"assertive: X in row 1, column 3. Player X won"});
+        QCOMPARE(heard([this] { key(Qt::Key_3); }),
+                 QStringList{"assertive: " + moved('X', 1, 3, FormLayout::XWonText)});
         QCOMPARE(heard([this] { press("r3c3"); }), QStringList{});
-        QCOMPARE(heard([this] { newGame(); }), QStringList{"polite: Player X's Turn"});
-        QCOMPARE(status(), QString("Player X's Turn"));
+        QCOMPARE(heard([this] { newGame(); }), polite(FormLayout::XTurnText));
+        QCOMPARE(status(), FormLayout::XTurnText);
 #else
         // No announcements before Qt 6.8: the status bar is what a screen
         // reader's command reads, and it must still follow the game.
         newGame();
-        QCOMPARE(Accessible(label("whosturn"))->text(QAccessible::Name), QString("Player X's Turn"));
+        QCOMPARE(Accessible(label("whosturn"))->text(QAccessible::Name), FormLayout::XTurnText);
 #endif
     }
 
@@ -478,7 +481,8 @@ private slots:
         QVERIFY(WaitFor("an empty board", [this] { return board() == QString(9, ' '); },
                         [this] { return '"' + board() + '"'; }));
         SendPress(form()->Button2);
-        QVERIFY(QTest::qWaitFor([this] { return !form()->isVisible(); }));
+        QVERIFY(WaitFor("the window to close", [this] { return !form()->isVisible(); },
+                        [] { return QString("still shown"); }));
     }
 
     // While the message of a refused move is open, an assistive tool reaches
@@ -637,7 +641,7 @@ private slots:
         for (int i = 0; i < 9; ++i) {
             QCOMPARE(namesAnnouncedFor(label(CellNames.at(i))), QStringList{empty.at(i)});
         }
-        QCOMPARE(namesAnnouncedFor(label("whosturn")), QStringList{"Player X's Turn"});
+        QCOMPARE(namesAnnouncedFor(label("whosturn")), QStringList{FormLayout::XTurnText});
 
         Announcements.clear();
         press("r2c2");
@@ -645,7 +649,7 @@ private slots:
             QCOMPARE(namesAnnouncedFor(label(c)),
                      c == "r2c2" ? QStringList{"Row 2, column 2: X"} : QStringList{});
         }
-        QCOMPARE(namesAnnouncedFor(label("whosturn")), QStringList{"Player O's Turn"});
+        QCOMPARE(namesAnnouncedFor(label("whosturn")), QStringList{FormLayout::OTurnText});
         const QStringList sums = ModelSums({"r2c2"});
         // Each sum is named by its line, then the sum shown ("Row 2: 4").
         for (int i = 0; i < SumNames.size(); ++i) {

@@ -347,7 +347,7 @@ private slots:
     {
         newGame();
         QCOMPARE(board(), QString(9, ' '));
-        QCOMPARE(label("r1c1")->text(), QString(" "));
+        QCOMPARE(label("r1c1")->text(), FormLayout::FreeCellText);
         QCOMPARE(enabledCells(), 9);
         QCOMPARE(status(), FormLayout::XTurnText);
         QCOMPARE(sums(), DesignSums());

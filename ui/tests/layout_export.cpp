@@ -41,7 +41,7 @@ QJsonObject Texts()
     return {{"window", WindowTitle},     {"new_game", NewGameText}, {"close", CloseText},
             {"status_design", StatusDesignText}, {"cell_design", CellDesignText},
             {"x_turn", XTurnText},       {"o_turn", OTurnText},     {"x_won", XWonText},
-            {"o_won", OWonText},         {"refusal", RefusalText}};
+            {"o_won", OWonText},         {"refusal", RefusalText},  {"move", MoveText}};
 }
 
 QJsonArray Lines()
@@ -90,15 +90,23 @@ int main(int argc, char* argv[])
         controls.insert(c.name, Numbers(c.rect));
         shellRects += QStringLiteral("    [%1]=\"%2\"\n").arg(c.name, Words(c.rect));
     }
+    const QJsonObject texts = Texts();
+    QString shellTexts;
+    for (auto t = texts.begin(); t != texts.end(); ++t) {
+        shellTexts += QStringLiteral("    [%1]=%2\n").arg(t.key(), ShellQuoted(t.value().toString()));
+    }
     QJsonObject sums;
     for (const auto& s : FormLayout::SumLabels) {
-        sums.insert(s.name, QJsonObject{{"pos", QJsonArray{s.pos.x(), s.pos.y()}}, {"text", s.text}});
+        sums.insert(s.name,
+                    QJsonObject{{"pos", QJsonArray{s.pos.x(), s.pos.y()}}, {"text", s.text}, {"line", s.line}});
     }
     const QJsonObject layout{
         {"frame", Numbers(FormLayout::DesignFrame)},
         {"controls", controls},
         {"sum_labels", sums},
-        {"texts", Texts()},
+        {"texts", texts},
+        {"contrast",
+         QJsonObject{{"greyed", FormLayout::GreyedContrast}, {"greyed_to_text", FormLayout::GreyedToTextContrast}}},
         {"marks", QJsonObject{{"X", model::Value(model::Mark::X)}, {"O", model::Value(model::Mark::O)}}},
         {"lines", Lines()},
     };
@@ -107,11 +115,11 @@ int main(int argc, char* argv[])
     QTextStream out(&shell);
     out << "# The tests' table of the designed window, written by layout_export; read\n"
         << "# by build_facts (shell/lib.sh). Rectangles are \"left top width height\"\n"
-        << "# in the client area.\n"
+        << "# in the client area; texts by the names form-layout.json gives them.\n"
         << "declare -gA TICTACTOE_CONTROL_RECTS=(\n"
         << shellRects << ")\n"
-        << "TICTACTOE_WINDOW_TITLE=" << ShellQuoted(FormLayout::WindowTitle) << '\n'
-        << "TICTACTOE_REFUSAL_TEXT=" << ShellQuoted(FormLayout::RefusalText) << '\n';
+        << "declare -gA TICTACTOE_TEXTS=(\n"
+        << shellTexts << ")\n";
     out.flush();
 
     const bool written = Write(dir.filePath("form-layout.json"), QJsonDocument(layout).toJson())

@@ -46,6 +46,16 @@ double Contrast(QColor a, QColor b)
 
 QString Hex(QColor c) { return c.name(); }
 
+// What a contrast that falls short of the table's says: the entry's name too.
+QString ShortOf(const QString& what, double measured, double least, const char* entry)
+{
+    return QString("%1 has contrast %2, under the designed %3 (FormLayout::%4)")
+        .arg(what)
+        .arg(measured)
+        .arg(least)
+        .arg(entry);
+}
+
 int Distance(QColor a, QColor b)
 {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
@@ -305,8 +315,8 @@ private slots:
         QCOMPARE(Luminance(face) < 0.2, dark);
         const QColor text = palette.color(QPalette::Active, QPalette::WindowText);
 
-        // Greyed marks stay readable on the cell (the large-text minimum)
-        // and still look plainly greyed beside enabled text.
+        // Greyed marks stay readable on the cell and still look plainly
+        // greyed beside enabled text.
         const auto checkGreyed = [&](const QImage& image, const QString& cellName, const char* when) {
             const QColor greyed = InkIn(image, deviceRect(label(cellName)));
             const double onCell = Contrast(greyed, face);
@@ -314,8 +324,12 @@ private slots:
             qInfo("%s, %s: greyed %s text %s on %s, contrast %.2f, %.2f to enabled text",
                   dark ? "dark" : "light", when, qPrintable(cellName), qPrintable(Hex(greyed)),
                   qPrintable(Hex(face)), onCell, toEnabled);
-            QVERIFY2(onCell >= 3.0, qPrintable(QString("%1: %2").arg(cellName).arg(onCell)));
-            QVERIFY2(toEnabled >= 2.0, qPrintable(QString("%1: %2").arg(cellName).arg(toEnabled)));
+            QVERIFY2(onCell >= FormLayout::GreyedContrast,
+                     qPrintable(ShortOf("the greyed " + cellName + " on its cell", onCell,
+                                        FormLayout::GreyedContrast, "GreyedContrast")));
+            QVERIFY2(toEnabled >= FormLayout::GreyedToTextContrast,
+                     qPrintable(ShortOf("the greyed " + cellName + " to enabled text", toEnabled,
+                                        FormLayout::GreyedToTextContrast, "GreyedToTextContrast")));
         };
 
         // At start-up: the greyed cells.
@@ -347,7 +361,8 @@ private slots:
             const double contrast = Contrast(ink, face);
             qInfo("%s: %s text %s (palette %s), contrast %.2f", dark ? "dark" : "light",
                   qPrintable(name), qPrintable(Hex(ink)), qPrintable(Hex(text)), contrast);
-            QVERIFY2(contrast >= 4.5, qPrintable(QString("%1: %2").arg(name).arg(contrast)));
+            QVERIFY2(contrast >= FormLayout::TextContrast,
+                     qPrintable(ShortOf(name, contrast, FormLayout::TextContrast, "TextContrast")));
         }
         const QColor mark = InkIn(image, deviceRect(label("r2c2")));
         QVERIFY2(Distance(mark, text) <= 6,
@@ -379,9 +394,9 @@ private slots:
         QVERIFY2(Contrast(buttonFace, face) < 1.5,
                  qPrintable(QString("the buttons' face %1 stands out from the button face %2")
                                 .arg(Hex(buttonFace), Hex(face))));
-        QVERIFY2(Contrast(caption, buttonFace) >= 4.5,
-                 qPrintable(QString("a button's caption has contrast %1 on its face, under the 4.5 of normal text")
-                                .arg(Contrast(caption, buttonFace))));
+        QVERIFY2(Contrast(caption, buttonFace) >= FormLayout::TextContrast,
+                 qPrintable(ShortOf("a button's caption on its face", Contrast(caption, buttonFace),
+                                    FormLayout::TextContrast, "TextContrast")));
     }
 };
 

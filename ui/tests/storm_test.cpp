@@ -44,7 +44,7 @@ QString Face(Mark m)
     switch (m) {
     case Mark::X: return QStringLiteral("X");
     case Mark::O: return QStringLiteral("O");
-    case Mark::None: return QStringLiteral(" ");
+    case Mark::None: return FormLayout::FreeCellText;
     }
     return {};
 }
