@@ -10,9 +10,10 @@ build=$2
 shift 2
 cmake -S "$src" -B "$build" -DTICTACTOE_BUILD_UI=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 cmake --build "$build" --parallel >/dev/null
+grep -oE -- '(-I|-isystem |-iquote |-idirafter )[^ "]+' "$build/compile_commands.json" \
+    | sed -E 's/^-(I|isystem |iquote |idirafter )//' | sort -u >"$build/include-dirs"
 seen=
-for dir in $(grep -oE -- '(-I|-isystem |-iquote |-idirafter )[^ "]+' "$build/compile_commands.json" \
-        | sed -E 's/^-(I|isystem |iquote |idirafter )//' | sort -u); do
+while read -r dir; do
     # Qt's include root holds QtCore/ and the like; each module's directory
     # its qt<module>global.h.
     for header in "$dir"/qt*global.h "$dir"/Qt*/qt*global.h; do
@@ -22,7 +23,7 @@ for dir in $(grep -oE -- '(-I|-isystem |-iquote |-idirafter )[^ "]+' "$build/com
             break
         fi
     done
-done
+done <"$build/include-dirs"
 if [ -n "$seen" ]; then
     echo "the rules saw Qt" >&2
     exit 1
