@@ -7,11 +7,11 @@
 #                          root already, "sudo" otherwise; fails if neither
 #   as_root CMD [ARG...]   runs CMD as root
 #   build_facts [DIR]      reads the build in DIR (TICTACTOE_BUILD_DIR, which
-#                          CTest sets, or build/default): sets
-#                          TICTACTOE_BUILD_DIR, TICTACTOE_APP_ID,
-#                          TICTACTOE_DESIGN_FRAME ("left top width height")
-#                          and, once built, the designed layout the tests
-#                          check the window against (form-layout.sh):
+#                          CTest sets, or build/default), once built with its
+#                          tests (form-layout.sh): sets TICTACTOE_BUILD_DIR,
+#                          TICTACTOE_APP_ID, TICTACTOE_DESIGN_FRAME ("left
+#                          top width height") and the designed layout the
+#                          tests check the window against:
 #                          TICTACTOE_CONTROL_RECTS by control name and
 #                          TICTACTOE_TEXTS by the names form-layout.json
 #                          gives them (window, refusal, x_turn...)
@@ -44,12 +44,9 @@ as_root() {
 
 build_facts() {
     local dir=${1:-${TICTACTOE_BUILD_DIR:-$TICTACTOE_SOURCE_DIR/build/default}}
-    [ -f "$dir/build-facts.sh" ] \
-        || { echo "$(basename "$0"): no build in $dir (make build makes one)" >&2; return 1; }
-    . "$dir/build-facts.sh"
-    if [ -f "$dir/form-layout.sh" ]; then
-        . "$dir/form-layout.sh"
-    fi
+    [ -f "$dir/form-layout.sh" ] \
+        || { echo "$(basename "$0"): no build with its tests in $dir (make test makes one)" >&2; return 1; }
+    . "$dir/form-layout.sh"
     TICTACTOE_BUILD_DIR=$(cd "$dir" && pwd)
 }
 

@@ -15,7 +15,7 @@ def load():
         with open(path, encoding="utf-8") as f:
             return Layout(json.load(f))
     except FileNotFoundError:
-        raise SystemExit(f"{path} is missing: building the project writes it") from None
+        raise SystemExit(f"{path} is missing: building the tests writes it") from None
 
 
 class Layout:

@@ -15,7 +15,8 @@
 #                 on a board locked by a win, the greyed marks read at 3:1
 #                 or better on their cells and still look greyed
 #   scale2        at scale 2 on a 1280x1024 screen the whole window is on it
-#   no-display    with no display: one line, status 1, no abort
+#   no-display    with no display, or no platform plugin to reach one: one
+#                 line naming which, status 1, no abort
 set -eu
 case=$1
 program=$2
@@ -146,21 +147,28 @@ scale2)
     close_by_box "$win"
     ;;
 no-display)
-    for platform in "" xcb wayland; do
-        status=0
-        env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM="$platform" "$program" \
-            >"$SESSION_TMP/out" 2>"$SESSION_TMP/err" </dev/null || status=$?
-        echo "platform '${platform:-default}': status $status, said: $(cat "$SESSION_TMP/err")"
+    # Starts the program in its environment changed by ENV_ARG... (env's
+    # arguments); it must fail in one line matching PATTERN.
+    refused() {
+        local pattern=$1 status=0
+        shift
+        env "$@" "$program" >"$SESSION_TMP/out" 2>"$SESSION_TMP/err" </dev/null || status=$?
+        echo "$*: status $status, said: $(cat "$SESSION_TMP/err")"
         # As the manual page's EXIT STATUS states it.
         [ "$status" -eq 1 ] || fail "status $status, expected 1 (tictactoe(6), EXIT STATUS)"
         [ "$(wc -l <"$SESSION_TMP/err")" -eq 1 ] || fail "said $(wc -l <"$SESSION_TMP/err") lines, expected 1"
-        # The cause comes from the platform that failed, not from whatever
-        # else Qt warned of first.
-        grep -q '^tictactoe: no display .*(.*display.*)$' "$SESSION_TMP/err" \
-            || fail "the line does not name the problem"
+        grep -q "$pattern" "$SESSION_TMP/err" || fail "the line does not name the problem"
         ! grep -qi reinstall "$SESSION_TMP/err" || fail "the line advises reinstalling"
         [ ! -s "$SESSION_TMP/out" ] || fail "wrote to standard output"
+    }
+    # The cause comes from the platform that failed, not from whatever else
+    # Qt warned of first.
+    for platform in "" xcb wayland; do
+        refused '^tictactoe: no display .*(.*display.*)$' -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM="$platform"
     done
+    # With a display there, the missing plugin is what failed.
+    session_x
+    refused '^tictactoe: no usable Qt platform plugin .*(.*"nonexistent".*)$' QT_QPA_PLATFORM=nonexistent
     ;;
 *)
     echo "unknown case: $case" >&2

@@ -50,8 +50,13 @@ int CauseRank(const HeldMessage& m)
 {
     const auto cause = std::ranges::min_element(
         Held, [](const HeldMessage& a, const HeldMessage& b) { return CauseRank(a) < CauseRank(b); });
-    QByteArray line = "tictactoe: no display to open the game window on";
-    if (cause != Held.cend() && CauseRank(*cause) < 3) {
+    const bool named = cause != Held.cend() && CauseRank(*cause) < 3;
+    // Where the plugin loader alone complains, no platform plugin could be
+    // had at all: whether a display exists is then not what failed.
+    QByteArray line = named && cause->category == "qt.qpa.plugin"
+        ? "tictactoe: no usable Qt platform plugin to open the game window with"
+        : "tictactoe: no display to open the game window on";
+    if (named) {
         line += " (" + cause->text.simplified().toLocal8Bit() + ')';
     }
     line += '\n';

@@ -72,6 +72,9 @@ else
     dpkg -x "$deb" "$root"
 fi
 file -b "$root/usr/games/tictactoe" | grep -q ', stripped' || fail "the packaged program is not stripped"
+# Its libraries are the system's: no search path of its own (Qt's standard
+# project setup would add $ORIGIN ones).
+! readelf -d "$root/usr/games/tictactoe" | grep -E '\((RPATH|RUNPATH)\)' || fail "the packaged program sets a library search path"
 
 # A desktop's PATH may lack /usr/games, so the entry must name the program by
 # its full path, which here lies under the throwaway root.

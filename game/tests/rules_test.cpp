@@ -53,31 +53,15 @@ TEST_F(Rules, ResetGivesEmptyBoardXToMoveAndZeroSums)
     EXPECT_FALSE(wins.oHasLine);
 }
 
-TEST(RulesConstants, MarkValuesAndWinSums)
-{
-    // cppcheck-suppress knownConditionTrueFalse ; pins the constants
-    EXPECT_EQ(game::MarkEmpty, 0);
-    // cppcheck-suppress knownConditionTrueFalse ; pins the constants
-    EXPECT_EQ(game::MarkX, 4);
-    // cppcheck-suppress knownConditionTrueFalse ; pins the constants
-    EXPECT_EQ(game::MarkO, -3);
-    EXPECT_EQ(game::XWinSum, 12);
-    EXPECT_EQ(game::OWinSum, -9);
-}
-
-TEST(RulesConstants, LineTableOrderAndCells)
-{
-    ASSERT_EQ(game::Lines.size(), model::Lines.size());
-    for (std::size_t i = 0; i < model::Lines.size(); ++i) {
-        EXPECT_EQ(game::Lines.at(i).name, model::Lines.at(i).name);
-    }
-    // bltrd runs from the bottom left upwards.
-    const auto& bltrd = game::Lines.at(7).cells;
-    EXPECT_EQ(bltrd.at(0).row, 3);
-    EXPECT_EQ(bltrd.at(0).col, 1);
-    EXPECT_EQ(bltrd.at(2).row, 1);
-    EXPECT_EQ(bltrd.at(2).col, 3);
-}
+// The rules' constants, known when this file compiles: the mark values and
+// win sums, and the line table in the order and with the names the tests'
+// model gives.
+static_assert(game::MarkEmpty == 0 && game::MarkX == 4 && game::MarkO == -3);
+static_assert(game::XWinSum == 12 && game::OWinSum == -9);
+static_assert(std::ranges::equal(game::Lines, model::Lines, {}, &game::Line::name, &model::Line::name));
+// bltrd runs from the bottom left upwards.
+static_assert(game::Lines.at(7).cells.at(0).row == 3 && game::Lines.at(7).cells.at(0).col == 1
+              && game::Lines.at(7).cells.at(2).row == 1 && game::Lines.at(7).cells.at(2).col == 3);
 
 TEST_F(Rules, MarksAlternateStartingWithX)
 {

@@ -475,10 +475,10 @@ private slots:
         // Shown pressed for a moment first, as Qt's own buttons are.
         QVERIFY(WaitFor(QString("the status \"%1\"").arg(FormLayout::XTurnText),
                         [this] { return status() == FormLayout::XTurnText; }, [this] { return status(); }));
-        QCOMPARE(board(), QString(9, ' '));
+        QCOMPARE(board(), FormLayout::FreeCellText.repeated(9));
         press("r2c2");
         SendPress(form()->Button1);
-        QVERIFY(WaitFor("an empty board", [this] { return board() == QString(9, ' '); },
+        QVERIFY(WaitFor("an empty board", [this] { return board() == FormLayout::FreeCellText.repeated(9); },
                         [this] { return '"' + board() + '"'; }));
         SendPress(form()->Button2);
         QVERIFY(WaitFor("the window to close", [this] { return !form()->isVisible(); },

@@ -242,7 +242,7 @@ private slots:
         QVERIFY(waitForNewGameFocus());
         key(static_cast<Qt::Key>(keyCode));
         QCOMPARE(status(), FormLayout::XTurnText);
-        QCOMPARE(board(), QString(9, ' '));
+        QCOMPARE(board(), FormLayout::FreeCellText.repeated(9));
         QCOMPARE(enabledCells(), 9);
     }
 
@@ -346,7 +346,7 @@ private slots:
     void newGameClearsAndUnlocksButKeepsSums()
     {
         newGame();
-        QCOMPARE(board(), QString(9, ' '));
+        QCOMPARE(board(), FormLayout::FreeCellText.repeated(9));
         QCOMPARE(label("r1c1")->text(), FormLayout::FreeCellText);
         QCOMPARE(enabledCells(), 9);
         QCOMPARE(status(), FormLayout::XTurnText);
@@ -549,7 +549,7 @@ private slots:
         newGame();
         clickAll({"r1c1", "r2c2"});
         newGame();
-        QCOMPARE(board(), QString(9, ' '));
+        QCOMPARE(board(), FormLayout::FreeCellText.repeated(9));
         QCOMPARE(status(), FormLayout::XTurnText);
         QCOMPARE(sums(), ModelSums({"r1c1", "r2c2"}));
         click("r3c3");
@@ -562,7 +562,7 @@ private slots:
         QCOMPARE(enabledCells(), 0);
         newGame();
         QCOMPARE(enabledCells(), 9);
-        QCOMPARE(board(), QString(9, ' '));
+        QCOMPARE(board(), FormLayout::FreeCellText.repeated(9));
         QCOMPARE(status(), FormLayout::XTurnText);
         QCOMPARE(sums(), ModelSums({"r1c1", "r2c1", "r1c2", "r2c2", "r1c3"}));
     }
@@ -577,14 +577,14 @@ private slots:
         // Pressed here, released elsewhere: no click on either cell.
         QTest::mousePress(win, Qt::LeftButton, {}, inside);
         QTest::mouseRelease(win, Qt::LeftButton, {}, outside);
-        QCOMPARE(board(), QString(9, ' '));
+        QCOMPARE(board(), FormLayout::FreeCellText.repeated(9));
         // Pressed elsewhere, released here: no click.
         QTest::mousePress(win, Qt::LeftButton, {}, outside);
         QTest::mouseRelease(win, Qt::LeftButton, {}, inside);
-        QCOMPARE(board(), QString(9, ' '));
+        QCOMPARE(board(), FormLayout::FreeCellText.repeated(9));
         clickAt(c, Qt::RightButton);
         clickAt(c, Qt::MiddleButton);
-        QCOMPARE(board(), QString(9, ' '));
+        QCOMPARE(board(), FormLayout::FreeCellText.repeated(9));
         clickAt(c);
         QCOMPARE(c->text(), QString("X"));
         QCOMPARE(status(), FormLayout::OTurnText);
@@ -606,7 +606,8 @@ private slots:
         QTest::newRow("two cells in turn: a mark each")
             << QStringList{} << QStringList{"r1c1", "r1c2"} << "XO       " << FormLayout::XTurnText << 0;
         QTest::newRow("Start new Game: a new game")
-            << QStringList{"r1c1"} << QStringList{"Button1"} << QString(9, ' ') << FormLayout::XTurnText << 0;
+            << QStringList{"r1c1"} << QStringList{"Button1"} << FormLayout::FreeCellText.repeated(9)
+            << FormLayout::XTurnText << 0;
     }
 
     void doubleClickIsOneClick()

@@ -1,6 +1,7 @@
-// Writes the tests' table of the designed window, and the mark values and
-// lines of the tests' rules model, into the build tree for the scripts:
-// form-layout.sh for the shell library, form-layout.json for Python. The
+// Writes the build's facts for the scripts into the build tree: the app id,
+// the tests' table of the designed window, and the mark values and lines of
+// the tests' rules model; form-layout.sh for the shell library,
+// form-layout.json for Python. The
 // scripts compute where to click and what to expect from these, so a moved
 // control or a changed text needs changing in FormLayout.h alone.
 // Usage: layout_export DIRECTORY
@@ -113,9 +114,12 @@ int main(int argc, char* argv[])
 
     QString shell;
     QTextStream out(&shell);
-    out << "# The tests' table of the designed window, written by layout_export; read\n"
-        << "# by build_facts (shell/lib.sh). Rectangles are \"left top width height\"\n"
-        << "# in the client area; texts by the names form-layout.json gives them.\n"
+    out << "# The build's facts and the tests' table of the designed window, written\n"
+        << "# by layout_export; read by build_facts (shell/lib.sh). Rectangles are\n"
+        << "# \"left top width height\", the frame on the screen, the controls in the\n"
+        << "# client area; texts by the names form-layout.json gives them.\n"
+        << "TICTACTOE_APP_ID=" << ShellQuoted(QStringLiteral(TICTACTOE_APP_ID)) << '\n'
+        << "TICTACTOE_DESIGN_FRAME=" << ShellQuoted(Words(FormLayout::DesignFrame)) << '\n'
         << "declare -gA TICTACTOE_CONTROL_RECTS=(\n"
         << shellRects << ")\n"
         << "declare -gA TICTACTOE_TEXTS=(\n"
