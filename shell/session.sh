@@ -13,6 +13,9 @@
 #                                session_atspi), speaking through
 #                                speech-dispatcher to no sound device; what it
 #                                would say goes to LOG, line by line
+#   session_own_pids SCRIPT [ARG...]  runs the script again where it sees
+#                                no process but its own (before session_orca),
+#                                or exits SESSION_SKIP saying why it cannot
 #   session_start CMD [ARG...]   starts the program; SESSION_APP_PID, exported
 #                                so that atspi_game.py finds its application
 #   session_wait_exit SECONDS    SESSION_APP_STATUS once it has ended
@@ -143,12 +146,37 @@ session_atspi() {
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
+# The exit status of a test that cannot be had here, CTest's SKIP_RETURN_CODE.
+SESSION_SKIP=77
+
+# Orca allows one per user and refuses to start beside another, whoever
+# started it: a player's own, or another build's. So the script runs again in
+# a PID namespace of its own, with its own /proc, where Orca's look for others
+# finds only this session's. A user namespace gives that without root, but
+# not inside a chroot, where root can still have it, /proc made private
+# first so that the new one stays inside. When the namespace's first process
+# ends, the kernel ends every process left in it.
+session_own_pids() {
+    local script=$1 why
+    shift
+    [ -z "${SESSION_OWN_PIDS:-}" ] || return 0
+    export SESSION_OWN_PIDS=1
+    if why=$(unshare --user --map-root-user --pid --fork --mount-proc true 2>&1); then
+        exec unshare --user --map-root-user --pid --fork --mount-proc --kill-child -- "$script" "$@"
+    fi
+    if [ "$(id -u)" -eq 0 ] && why=$(unshare --pid --mount --fork --propagation unchanged \
+        sh -c 'mount --make-rprivate /proc && mount -t proc proc /proc' 2>&1); then
+        exec unshare --pid --mount --fork --kill-child --propagation unchanged -- sh -c \
+            'mount --make-rprivate /proc && mount -t proc proc /proc && exec "$0" "$@"' "$script" "$@"
+    fi
+    why=${why:-needs root inside a chroot}
+    echo "SKIP: no PID namespace of its own to be had here (${why##*$'\n'})," \
+        "so Orca could meet another Orca" >&2
+    exit "$SESSION_SKIP"
+}
+
 session_orca() {
     local log=$1
-    # Another build's Orca (one per user, chroots included) may still be at
-    # work; Orca would refuse to start beside it.
-    session_wait_for "! pgrep -u $(id -u) -x orca >/dev/null" 150 \
-        || { echo "another Orca kept running" >&2; exit 1; }
     # Orca keeps its settings in a throwaway home: the desktop layout with
     # Insert as its key, no braille; its customisations make the debug log
     # line buffered, so it can be read while Orca runs.
