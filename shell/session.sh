@@ -26,6 +26,7 @@
 #   session_outer_geometry WIN   prints "left top width height" of its frame
 #   session_designed_frame WIN   the frame, once it is TICTACTOE_DESIGN_FRAME
 #   session_capture WIN FILE     its client area's pixels (XWD), once settled
+#   session_same_capture A B     whether two such captures show the same
 #   session_wait_message WIN     prints the id of the program's other shown
 #                                window (the refusal message) once there is one
 #   session_control_middle NAME  prints "x y", the middle of a named control in
@@ -308,6 +309,17 @@ session_wait_message() {
     return 1
 }
 
+# Whether two captures (XWD) show the same: their headers and pixels. The
+# colour map between the two means nothing on a true-colour screen, and the
+# xwd of x11-apps 7.7+11 (Debian testing) leaves a pad byte in each of its
+# entries unset.
+session_same_capture() {
+    local header pixels
+    header=$(od -An -tu4 --endian=big -N4 "$1")
+    pixels=$(($(od -An -tu4 --endian=big -j48 -N4 "$1") * $(od -An -tu4 --endian=big -j20 -N4 "$1")))
+    cmp -s -n "$header" "$1" "$2" && cmp -s <(tail -c "$pixels" "$1") <(tail -c "$pixels" "$2")
+}
+
 # Writes the window's pixels to FILE (XWD) once two captures a moment apart
 # agree. Of the window itself, not the root: on Xvfb a capture of the root
 # can show an overlapping window unpainted.
@@ -315,7 +327,7 @@ session_capture() {
     local previous= i
     for i in $(seq 20); do
         xwd -silent -id "$1" -out "$2.$i"
-        if [ -n "$previous" ] && cmp -s "$previous" "$2.$i"; then
+        if [ -n "$previous" ] && session_same_capture "$previous" "$2.$i"; then
             mv "$2.$i" "$2"
             rm -f "$2".*
             return 0
