@@ -129,9 +129,9 @@ void TForm::setDesignedFrame(const QRect& frame)
     move(PlaceOnScreen(frame, screen()->availableGeometry()));
 }
 
-bool TForm::event(QEvent* event)
+bool TForm::event(QEvent* e)
 {
-    switch (event->type()) {
+    switch (e->type()) {
     case QEvent::Polish:
         useFormColours();
         greyLabelsReadably();
@@ -147,7 +147,7 @@ bool TForm::event(QEvent* event)
     default:
         break;
     }
-    return QWidget::event(event);
+    return QWidget::event(e);
 }
 
 // The frame is only known once a window manager has framed the window, so

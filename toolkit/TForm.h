@@ -35,7 +35,7 @@ public:
     [[nodiscard]] static TForm* mainForm();
 
 protected:
-    bool event(QEvent* event) override;
+    bool event(QEvent* e) override;
 
 private:
     void fitOuterSize();
