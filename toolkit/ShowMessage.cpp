@@ -48,5 +48,9 @@ void ShowMessage(const QString& text)
     CentredMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, TForm::mainForm());
     // Some styles give standard buttons an icon; the message has none.
     box.button(QMessageBox::Ok)->setIcon(QIcon());
+    // Its title is left to the window system's default, the application's
+    // name, which from Qt 6.11 on X also names its accessible alert; a screen
+    // reader speaks that name, so it is the text.
+    box.setAccessibleName(text);
     box.exec();
 }

@@ -305,6 +305,23 @@ private slots:
         QCOMPARE(label("r1c1")->text(), QString("O"));
     }
 
+    // The refusal reads as an alert named by its text, which a screen reader
+    // speaks of it; it sets no title of its own, so its window shows the
+    // application's. On X (ui.accessibility.atspi) Qt 6.11 names such a
+    // window by its shown title.
+    void refusalIsAnAlertNamedByItsText()
+    {
+        const ModalCloser messages;
+        newGame();
+        press("r2c2");
+        press("r2c2");
+        QVERIFY(QTest::qWaitFor([&messages] { return messages.count() == 1; }));
+        const ModalCloser::Seen& m = messages.seen().first();
+        QCOMPARE(m.accessibleRole, QAccessible::AlertMessage);
+        QCOMPARE(m.accessibleName, FormLayout::RefusalText);
+        QCOMPARE(m.title, QString());
+    }
+
     // A screen reader that clicks by name makes one move of one click, and
     // on a taken cell brings one refusal.
     void clickActionPlaysOnce()
