@@ -20,7 +20,7 @@ import subprocess
 import sys
 import time
 
-from atspi_game import Failure, Game, wait_for
+from atspi_game import WINDOW_TITLE, Failure, Game, wait_for
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*[\[{]")
 # Orca can take seconds over one command: its synthesised click waits on the
@@ -41,6 +41,18 @@ MOVES = [((1, 1), "X        ", "Player O's Turn"), ((1, 3), "X O      ", "Player
 REFUSAL = "You can't move here"
 # A synthesised click that keeps Orca waiting this long has stalled.
 STALL_S = 2.0
+# The keys are sent as a keyboard sends them: by the keycodes of Xvfb's
+# (evdev) keyboard, with no modifier the sender adds by itself (by keysym,
+# xdotool sends KP_Divide with Alt under xkb-data 2.48), each held about
+# 0.1 s (xdotool's delay is split between press and release), as Orca 51
+# takes a key once released and judges a flat-review key released at once
+# stale.
+KEYCODES = {"space": 65, "KP_Home": 79, "KP_Page_Up": 81, "KP_Subtract": 82, "KP_Begin": 84,
+            "KP_End": 87, "KP_Enter": 104, "KP_Divide": 106, "Insert": 118}
+KEY_DELAY_MS = "200"
+# Flat review's top line: the status line, or from Orca 51 on the window's
+# title, with the status line next.
+TOP = rf"^(Player .('s Turn| won)\b|{re.escape(WINDOW_TITLE)}$)"
 
 
 class Orca:
@@ -80,7 +92,8 @@ class Orca:
         sent while Orca is busy could reach the game instead."""
         self.settle()
         self.seen = len(self.lines())
-        subprocess.run(["xdotool", "key", *keys], check=True)
+        codes = ["+".join(str(KEYCODES[k]) for k in combo.split("+")) for combo in keys]
+        subprocess.run(["xdotool", "key", "--delay", KEY_DELAY_MS, *codes], check=True)
 
     def hear(self, what, pattern):
         """Waits for speech since the last keys that matches pattern."""
@@ -103,7 +116,7 @@ def go_to_cell(orca, row, col):
     orca.key("KP_Subtract")
     orca.hear("flat review", r"^Entering flat review")
     orca.key("Insert+KP_Home")
-    orca.hear("the top of the window", r"^Player .('s Turn| won)\b")
+    orca.hear("the top of the window", TOP)
     line = None
     for _ in range(8):
         orca.key("KP_Page_Up")
@@ -189,7 +202,7 @@ def play(orca, game, announces):
     orca.key("KP_Subtract")
     orca.hear("flat review", r"^Entering flat review")
     orca.key("Insert+KP_Home")
-    orca.hear("the top of the window", r"^Player X won\b")
+    orca.hear("the top of the window", TOP)
     lines = []
     for _ in range(8):
         orca.key("KP_Page_Up")
