@@ -137,6 +137,7 @@ bool TForm::event(QEvent* e)
         greyLabelsReadably();
         break;
     case QEvent::Show:
+    case QEvent::ShowToParent:
     case QEvent::Move:
         fitOuterSize();
         break;
@@ -150,8 +151,10 @@ bool TForm::event(QEvent* e)
     return QWidget::event(e);
 }
 
-// The frame is only known once a window manager has framed the window, so
-// the client area is fitted then, once.
+// The frame is only known once a window manager has framed the window (on
+// X11, a move), or once the window is shown where Qt draws it (Qt 6.11 on
+// Wayland makes it after the show event), so the client area is fitted then,
+// once.
 void TForm::fitOuterSize()
 {
     if (outerSizeSet_ || designedFrame_.isEmpty() || windowHandle() == nullptr) {
