@@ -102,6 +102,8 @@ void MoveBench::cleanupTestCase()
 }
 
 // The floor under every figure below: one full paint with nothing changed.
+// A Qt Test function is a slot, member or not of any use.
+// cppcheck-suppress functionStatic
 void MoveBench::repaintOnly()
 {
     NewGame();

@@ -27,7 +27,7 @@ struct Cell {
 
 struct Line {
     std::string_view name; // the name of the window label that shows its sum
-    std::array<Cell, 3> cells;
+    std::array<Cell, 3> cells{};
 };
 
 inline constexpr int LineCount = 8;

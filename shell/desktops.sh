@@ -6,7 +6,8 @@
 #   session_desktop NAME     starts the desktop NAME (SESSION_DESKTOPS lists
 #                            them): the X11 ones on a 1024x768 Xvfb, the
 #                            Wayland ones on a 1024x768 virtual output with no
-#                            X server at all
+#                            X server at all; exits SESSION_SKIP, saying
+#                            why, where the desktop has no such session
 #   session_pointer POINT... on a Wayland desktop, moves its pointer to each
 #                            screen point "X,Y" and clicks there, or only
 #                            moves there for "X,Y:move"
@@ -24,6 +25,11 @@ session_desktop() {
     session_atspi
     case $1 in
     mutter-x11)
+        # mutter 50 (Debian testing) is a Wayland compositor only.
+        if ! mutter --help 2>&1 | grep -q -- '--x11'; then
+            echo "SKIP: $(mutter --version | head -n 1) has no X11 session"
+            exit "$SESSION_SKIP"
+        fi
         session_xvfb
         session_serve mutter session_wait_manager 30 mutter --x11 --replace --sm-disable
         ;;

@@ -13,6 +13,9 @@
 #                                session_atspi), speaking through
 #                                speech-dispatcher to no sound device; what it
 #                                would say goes to LOG, line by line
+#   session_own_pids SCRIPT [ARG...]  runs the script again where it sees
+#                                no process but its own (before session_orca),
+#                                or exits SESSION_SKIP saying why it cannot
 #   session_start CMD [ARG...]   starts the program; SESSION_APP_PID, exported
 #                                so that atspi_game.py finds its application
 #   session_wait_exit SECONDS    SESSION_APP_STATUS once it has ended
@@ -27,6 +30,7 @@
 #   session_outer_geometry WIN   prints "left top width height" of its frame
 #   session_designed_frame WIN   the frame, once it is TICTACTOE_DESIGN_FRAME
 #   session_capture WIN FILE     its client area's pixels (XWD), once settled
+#   session_same_capture A B     whether two such captures show the same
 #   session_wait_message WIN     prints the id of the program's other shown
 #                                window (the refusal message) once there is one
 #   session_control_middle NAME  prints "x y", the middle of a named control in
@@ -148,12 +152,37 @@ session_atspi() {
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
+# The exit status of a test that cannot be had here, CTest's SKIP_RETURN_CODE.
+SESSION_SKIP=77
+
+# Orca allows one per user and refuses to start beside another, whoever
+# started it: a player's own, or another build's. So the script runs again in
+# a PID namespace of its own, with its own /proc, where Orca's look for others
+# finds only this session's. A user namespace gives that without root, but
+# not inside a chroot, where root can still have it, /proc made private
+# first so that the new one stays inside. When the namespace's first process
+# ends, the kernel ends every process left in it.
+session_own_pids() {
+    local script=$1 why
+    shift
+    [ -z "${SESSION_OWN_PIDS:-}" ] || return 0
+    export SESSION_OWN_PIDS=1
+    if why=$(unshare --user --map-root-user --pid --fork --mount-proc true 2>&1); then
+        exec unshare --user --map-root-user --pid --fork --mount-proc --kill-child -- "$script" "$@"
+    fi
+    if [ "$(id -u)" -eq 0 ] && why=$(unshare --pid --mount --fork --propagation unchanged \
+        sh -c 'mount --make-rprivate /proc && mount -t proc proc /proc' 2>&1); then
+        exec unshare --pid --mount --fork --kill-child --propagation unchanged -- sh -c \
+            'mount --make-rprivate /proc && mount -t proc proc /proc && exec "$0" "$@"' "$script" "$@"
+    fi
+    why=${why:-needs root inside a chroot}
+    echo "SKIP: no PID namespace of its own to be had here (${why##*$'\n'})," \
+        "so Orca could meet another Orca" >&2
+    exit "$SESSION_SKIP"
+}
+
 session_orca() {
     local log=$1
-    # Another build's Orca (one per user, chroots included) may still be at
-    # work; Orca would refuse to start beside it.
-    session_wait_for "! pgrep -u $(id -u) -x orca >/dev/null" 150 \
-        || { echo "another Orca kept running" >&2; exit 1; }
     # Orca keeps its settings in a throwaway home: the desktop layout with
     # Insert as its key, no braille; its customisations make the debug log
     # line buffered, so it can be read while Orca runs.
@@ -317,6 +346,17 @@ session_wait_message() {
     return 1
 }
 
+# Whether two captures (XWD) show the same: their headers and pixels. The
+# colour map between the two means nothing on a true-colour screen, and the
+# xwd of x11-apps 7.7+11 (Debian testing) leaves a pad byte in each of its
+# entries unset.
+session_same_capture() {
+    local header pixels
+    header=$(od -An -tu4 --endian=big -N4 "$1")
+    pixels=$(($(od -An -tu4 --endian=big -j48 -N4 "$1") * $(od -An -tu4 --endian=big -j20 -N4 "$1")))
+    cmp -s -n "$header" "$1" "$2" && cmp -s <(tail -c "$pixels" "$1") <(tail -c "$pixels" "$2")
+}
+
 # Writes the window's pixels to FILE (XWD) once two captures a moment apart
 # agree. Of the window itself, not the root: on Xvfb a capture of the root
 # can show an overlapping window unpainted.
@@ -324,7 +364,7 @@ session_capture() {
     local previous= i
     for i in $(seq 20); do
         xwd -silent -id "$1" -out "$2.$i"
-        if [ -n "$previous" ] && cmp -s "$previous" "$2.$i"; then
+        if [ -n "$previous" ] && session_same_capture "$previous" "$2.$i"; then
             mv "$2.$i" "$2"
             rm -f "$2".*
             return 0

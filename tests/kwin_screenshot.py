@@ -3,6 +3,9 @@
 screenshot interface on the session bus (KWin lets any caller in when started
 with KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1).
 
+Exits with status 3 when KWin cancels the capture, as KWin 6.7 does every
+capture of its virtual output when it composites in software.
+
 Usage: kwin_screenshot.py WIDTH HEIGHT OUT.png
 """
 
@@ -60,7 +63,13 @@ def main():
     if len(sys.argv) != 4:
         print(__doc__, file=sys.stderr)
         return 2
-    width, height, stride, data = capture(int(sys.argv[1]), int(sys.argv[2]))
+    try:
+        width, height, stride, data = capture(int(sys.argv[1]), int(sys.argv[2]))
+    except GLib.Error as error:
+        if "org.kde.KWin.ScreenShot2.Error.Cancelled" not in error.message:
+            raise
+        print(f"KWin cancelled the capture: {error.message}", file=sys.stderr)
+        return 3
     write_png(sys.argv[3], width, height, stride, data)
     print(f"KWin's screen: {width}x{height}")
     return 0

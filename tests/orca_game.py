@@ -51,6 +51,23 @@ MOVES = [((1, 1), "X        ", O_TURN), ((1, 3), "X O      ", X_TURN),
 STALL_S = 2.0
 # Qt's double-click time, as the game's window has it on these sessions.
 DOUBLE_CLICK_S = 0.4
+# The keys are sent as a keyboard sends them: by the keycodes of Xvfb's
+# (evdev) keyboard, with no modifier the sender adds by itself (by keysym,
+# xdotool sends KP_Divide with Alt under xkb-data 2.48), each held about
+# 0.1 s (xdotool's delay is split between press and release), as Orca 51
+# takes a key once released and judges a flat-review key released at once
+# stale.
+KEYCODES = {"space": 65, "KP_Home": 79, "KP_Page_Up": 81, "KP_Subtract": 82, "KP_Begin": 84,
+            "KP_End": 87, "KP_Enter": 104, "KP_Divide": 106, "Insert": 118}
+KEY_DELAY_MS = "200"
+# The main row's digits, 1 to 9, play the cells.
+KEYCODES.update({str(digit): 9 + digit for digit in range(1, 10)})
+
+
+def top(*statuses):
+    """Flat review's top line: the status line, or from Orca 51 on the
+    window's title, with the status line next."""
+    return rf"^({'|'.join(re.escape(s) for s in statuses)}|{re.escape(TITLE)}$)"
 
 
 class Orca:
@@ -93,7 +110,8 @@ class Orca:
         self.settle()
         self.seen = len(self.lines())
         self.sent += len(keys)
-        subprocess.run(["xdotool", "key", *keys], check=True)
+        codes = ["+".join(str(KEYCODES[k]) for k in combo.split("+")) for combo in keys]
+        subprocess.run(["xdotool", "key", "--delay", KEY_DELAY_MS, *codes], check=True)
 
     def hear(self, what, pattern):
         """Waits for speech since the last keys that matches pattern."""
@@ -126,7 +144,7 @@ def go_to_cell(orca, row, col):
     orca.key("KP_Subtract")
     orca.hear("flat review", r"^Entering flat review")
     orca.key("Insert+KP_Home")
-    orca.hear("the top of the window", rf"^({re.escape(X_TURN)}|{re.escape(O_TURN)})\b")
+    orca.hear("the top of the window", top(X_TURN, O_TURN))
     line = None
     for _ in range(8):
         orca.key("KP_Page_Up")
@@ -246,7 +264,7 @@ def play(orca, game, announces):
     orca.key("KP_Subtract")
     orca.hear("flat review", r"^Entering flat review")
     orca.key("Insert+KP_Home")
-    orca.hear("the top of the window", rf"^{re.escape(X_WON)}\b")
+    orca.hear("the top of the window", top(X_WON))
     lines = []
     for _ in range(8):
         orca.key("KP_Page_Up")

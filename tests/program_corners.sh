@@ -59,7 +59,7 @@ command-line)
         # The manual page's OPTIONS says there are none.
         [ "$got" = "$designed" ] || fail "with $options the window is $got (tictactoe(6), OPTIONS: none)"
         capture "$win" "$SESSION_TMP/given.xwd"
-        cmp -s "$SESSION_TMP/designed.xwd" "$SESSION_TMP/given.xwd" \
+        session_same_capture "$SESSION_TMP/designed.xwd" "$SESSION_TMP/given.xwd" \
             || fail "with $options the window looks different (tictactoe(6), OPTIONS: none)"
         close_by_box "$win"
     done <<OPTIONS

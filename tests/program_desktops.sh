@@ -180,12 +180,18 @@ case $desktop in
     "$here/atspi_game.py" shows-won || fail "a whole game by real clicks"
     # KWin's screenshots come from its screenshot effect, which KWin 6 runs
     # only when it composites with OpenGL: not on a machine without a GPU
-    # render node, as in these containers.
+    # render node, as in these containers. KWin 6.7 offers the interface
+    # there all the same, and cancels every capture.
     if [ "$desktop" = kwin-wayland ] \
         && gdbus introspect --session -d org.kde.KWin -o /org/kde/KWin/ScreenShot2 >/dev/null 2>&1; then
         session_pointer 1000,700:move
-        /usr/bin/python3 "$here/kwin_screenshot.py" 1024 768 "$SESSION_TMP/kwin.png" || fail "KWin's screenshot"
-        won_board "$SESSION_TMP/kwin.png"
+        shot=0
+        /usr/bin/python3 "$here/kwin_screenshot.py" 1024 768 "$SESSION_TMP/kwin.png" || shot=$?
+        case $shot in
+        0) won_board "$SESSION_TMP/kwin.png" ;;
+        3) say "no screenshot: KWin offers its screenshots here but cancels every one" ;;
+        *) fail "KWin's screenshot" ;;
+        esac
     elif [ "$desktop" = kwin-wayland ]; then
         say "no screenshot: KWin offers none here (effects loaded: $(gdbus call --session -d org.kde.KWin \
             -o /Effects -m org.freedesktop.DBus.Properties.Get org.kde.kwin.Effects loadedEffects))"

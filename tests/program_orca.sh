@@ -9,6 +9,7 @@ program=$1
 announces=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../shell/lib.sh"
+session_own_pids "$0" "$@"
 build_facts
 session_init
 session_x

@@ -13,6 +13,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 build_facts
 session_init
 
+# Under LeakSanitizer: Mesa's EGL, which Qt's Wayland platform starts, leaks
+# in the driver it loads and unloads again before the leaks are counted, so
+# only the frames below it, which the fast unwinder cannot reach, name it.
+if [ -n "${LSAN_OPTIONS:-}" ]; then
+    export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"
+fi
 session_wayland
 session_atspi
 [ -z "${DISPLAY:-}" ] || fail "DISPLAY is set"

@@ -56,5 +56,14 @@ void ShowMessage(const QString& text)
     CentredMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, TForm::mainForm());
     // Some styles give standard buttons an icon; the message has none.
     box.button(QMessageBox::Ok)->setIcon(QIcon());
+    // Its title is left to the window system's default, the application's
+    // name, which from Qt 6.11 on X also names its accessible alert; a screen
+    // reader speaks that name, so it is the text.
+    box.setAccessibleName(text);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    // Always this box: a platform theme's own message dialog (KDE's, from
+    // Plasma 6.7) would take neither its place nor its accessible name.
+    box.setOption(QMessageBox::Option::DontUseNativeDialog);
+#endif
     box.exec();
 }

@@ -69,7 +69,7 @@ int CauseRank(const HeldMessage& m)
 
 void HoldDuringStart(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    const std::lock_guard<std::mutex> lock(HeldMutex);
+    const std::scoped_lock lock(HeldMutex);
     if (type == QtFatalMsg) {
         NoPlatform();
     }
@@ -94,7 +94,7 @@ TApplication::TApplication(int argc, char** argv)
 {
     QList<HeldMessage> held;
     {
-        const std::lock_guard<std::mutex> lock(HeldMutex);
+        const std::scoped_lock lock(HeldMutex);
         qInstallMessageHandler(PreviousHandler);
         held.swap(Held);
     }

@@ -132,14 +132,15 @@ void TForm::setDesignedFrame(const QRect& frame)
     move(PlaceOnScreen(frame, screen()->availableGeometry()));
 }
 
-bool TForm::event(QEvent* event)
+bool TForm::event(QEvent* e)
 {
-    switch (event->type()) {
+    switch (e->type()) {
     case QEvent::Polish:
         useFormColours();
         greyLabelsReadably();
         break;
     case QEvent::Show:
+    case QEvent::ShowToParent:
     case QEvent::Move:
         fitOuterSize();
         break;
@@ -150,7 +151,7 @@ bool TForm::event(QEvent* event)
     default:
         break;
     }
-    return QWidget::event(event);
+    return QWidget::event(e);
 }
 
 void TForm::setKeyPreview(bool on)
@@ -210,8 +211,10 @@ bool TForm::preview(QKeyEvent* key)
     return false;
 }
 
-// The frame is only known once a window manager has framed the window, so
-// the client area is fitted then, once.
+// The frame is only known once a window manager has framed the window (on
+// X11, a move), or once the window is shown where Qt draws it (Qt 6.11 on
+// Wayland makes it after the show event), so the client area is fitted then,
+// once.
 void TForm::fitOuterSize()
 {
     if (outerSizeSet_ || designedFrame_.isEmpty() || windowHandle() == nullptr) {

@@ -49,7 +49,7 @@ signals:
     void keyPress(QKeyEvent* key);
 
 protected:
-    bool event(QEvent* event) override;
+    bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* received) override;
 
 private:

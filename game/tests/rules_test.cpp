@@ -76,9 +76,9 @@ TEST_F(Rules, MarksAlternateStartingWithX)
 TEST_F(Rules, TakenCellIsRefusedWithStateUnchanged)
 {
     struct Case {
-        const char* what;
+        const char* what = nullptr;
         std::vector<Move> before;
-        Move retry;
+        Move retry{};
     };
     const std::vector<Case> cases{
         {"X on own mark", {{1, 1}, {2, 2}}, {1, 1}},
@@ -105,8 +105,8 @@ TEST_F(Rules, WinsByEachPlayerOnEveryLine)
     // For each line: the winner fills it while the loser plays elsewhere
     // without completing a line of its own.
     struct Case {
-        std::size_t line;
-        bool xWins;
+        std::size_t line = 0;
+        bool xWins = false;
         std::vector<Move> moves;
     };
     const std::vector<Case> cases{
@@ -139,10 +139,10 @@ TEST_F(Rules, WinsByEachPlayerOnEveryLine)
 TEST(RulesWinTest, AnswersAreSeparateAndLookAtAllLines)
 {
     struct Case {
-        const char* what;
-        Sums sums;
-        bool x;
-        bool o;
+        const char* what = nullptr;
+        Sums sums{};
+        bool x = false;
+        bool o = false;
     };
     const std::vector<Case> cases{
         {"none", {0, 4, 8, -3, -6, 1, 5, -2}, false, false},
@@ -225,9 +225,9 @@ TEST_F(Rules, ScriptedGameSumsAfterEveryMove)
     // Worked by hand: X r2c2, O r1c1, X r1c3, O r3c1, X r2c1, O r2c3, X r3c2,
     // O r1c2, X r3c3 -> full board, no line.
     struct Step {
-        Move move;
-        Sums sums;
-        bool xTurnAfter;
+        Move move{};
+        Sums sums{};
+        bool xTurnAfter = false;
     };
     const std::vector<Step> steps{
         {{2, 2}, {0, 4, 0, 0, 4, 0, 4, 4}, false},

@@ -29,8 +29,8 @@ enum class Run : std::uint8_t { Row, Column, Falling, Rising };
 
 struct Line {
     std::string_view name; // of the window label that shows its sum
-    Run run;
-    int index; // the row or column, 1..3; 0 for the diagonals
+    Run run{};
+    int index = 0; // the row or column, 1..3; 0 for the diagonals
 };
 
 inline constexpr int LineCount = 8;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QMessageBox>
@@ -22,6 +23,8 @@ public:
     struct Seen {
         QString text;
         QString title;
+        QString accessibleName; // what a screen reader speaks of it
+        QAccessible::Role accessibleRole = QAccessible::NoRole;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttons = 0;
         bool okButton = false;
@@ -72,6 +75,10 @@ private:
         Seen s;
         s.text = box->text();
         s.title = box->windowTitle();
+        if (const QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box)) {
+            s.accessibleName = a->text(QAccessible::Name);
+            s.accessibleRole = a->role();
+        }
         s.icon = box->icon();
         s.buttons = static_cast<int>(box->buttons().size());
         QAbstractButton* ok = box->button(QMessageBox::Ok);

@@ -54,7 +54,7 @@ void SendPress(QObject* object, const QString& action = QAccessibleActionInterfa
 
 QStringList Actions(QObject* object)
 {
-    QAccessibleActionInterface* actions = Accessible(object)->actionInterface();
+    const QAccessibleActionInterface* actions = Accessible(object)->actionInterface();
     return actions != nullptr ? actions->actionNames() : QStringList{};
 }
 
@@ -73,7 +73,7 @@ QList<Announcement> Announcements;
 void RecordNameChange(QAccessibleEvent* event)
 {
     if (event->type() == QAccessible::NameChanged) {
-        QAccessibleInterface* iface = event->accessibleInterface();
+        const QAccessibleInterface* iface = event->accessibleInterface();
         Announcements.append({event->object(), iface != nullptr ? iface->text(QAccessible::Name)
                                                                  : QString("<no interface>")});
     }
@@ -132,7 +132,7 @@ private slots:
 
     void windowReadsAsAWindowTitledAsDesigned()
     {
-        QAccessibleInterface* window = Accessible(form());
+        const QAccessibleInterface* window = Accessible(form());
         // A window, as screen readers announce one, not a generic client area.
         QCOMPARE(window->role(), QAccessible::Window);
         QCOMPARE(window->text(QAccessible::Name), FormLayout::WindowTitle);
@@ -143,7 +143,7 @@ private slots:
     {
         QCOMPARE(spokenCells(), SpokenBoard("XXXXXXXXX"));
         for (const QString& c : CellNames) {
-            QAccessibleInterface* iface = Accessible(label(c));
+            const QAccessibleInterface* iface = Accessible(label(c));
             QCOMPARE(iface->role(), QAccessible::Button);
             QVERIFY(iface->state().disabled);
             QVERIFY(!iface->state().focusable);
@@ -205,11 +205,11 @@ private slots:
         QFETCH(const QString, name);
         QFETCH(const QString, line);
         TLabel* l = label(name);
-        QAccessibleInterface* iface = Accessible(l);
+        const QAccessibleInterface* iface = Accessible(l);
 
         // Otherwise presented as Qt presents a plain QLabel with the same text.
         QLabel plain(l->text(), form());
-        QAccessibleInterface* reference = Accessible(&plain);
+        const QAccessibleInterface* reference = Accessible(&plain);
         QCOMPARE(iface->role(), QAccessible::StaticText);
         QCOMPARE(iface->role(), reference->role());
         QCOMPARE(iface->state().readOnly, reference->state().readOnly);
@@ -230,7 +230,7 @@ private slots:
     // What a screen reader's status-bar command reads: the status text.
     void statusLineReadsAsAStatusBar()
     {
-        QAccessibleInterface* iface = Accessible(label("whosturn"));
+        const QAccessibleInterface* iface = Accessible(label("whosturn"));
         QCOMPARE(iface->role(), QAccessible::StatusBar);
         QVERIFY(iface->state().readOnly);
         QVERIFY(Actions(label("whosturn")).isEmpty());
@@ -317,6 +317,23 @@ private slots:
         // Still O to move.
         press("r1c1");
         QCOMPARE(label("r1c1")->text(), QString("O"));
+    }
+
+    // The refusal reads as an alert named by its text, which a screen reader
+    // speaks of it; it sets no title of its own, so its window shows the
+    // application's. On X (ui.accessibility.atspi) Qt 6.11 names such a
+    // window by its shown title.
+    void refusalIsAnAlertNamedByItsText()
+    {
+        const ModalCloser messages;
+        newGame();
+        press("r2c2");
+        press("r2c2");
+        QVERIFY(QTest::qWaitFor([&messages] { return messages.count() == 1; }));
+        const ModalCloser::Seen& m = messages.seen().first();
+        QCOMPARE(m.accessibleRole, QAccessible::AlertMessage);
+        QCOMPARE(m.accessibleName, FormLayout::RefusalText);
+        QCOMPARE(m.title, QString());
     }
 
     // A screen reader that clicks by name makes one move of one click, and
@@ -457,8 +474,8 @@ private slots:
         QPushButton plain(button->text(), form());
         plain.setFocusPolicy(button->focusPolicy());
         plain.show();
-        QAccessibleInterface* iface = Accessible(button);
-        QAccessibleInterface* reference = Accessible(&plain);
+        const QAccessibleInterface* iface = Accessible(button);
+        const QAccessibleInterface* reference = Accessible(&plain);
         QCOMPARE(iface->role(), QAccessible::Button);
         QCOMPARE(iface->role(), reference->role());
         QCOMPARE(iface->text(QAccessible::Name), button->text());
@@ -653,7 +670,7 @@ private slots:
         const QStringList sums = ModelSums({"r2c2"});
         // Each sum is named by its line, then the sum shown ("Row 2: 4").
         for (int i = 0; i < SumNames.size(); ++i) {
-            TLabel* sum = label(SumNames.at(i));
+            const TLabel* sum = label(SumNames.at(i));
             QCOMPARE(namesAnnouncedFor(sum), QStringList{sum->accessibleDescription() + ": " + sums.at(i)});
         }
 

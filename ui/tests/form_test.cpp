@@ -171,7 +171,7 @@ private slots:
         QFETCH(const QString, name);
         QFETCH(const QPoint, pos);
         QFETCH(const QString, text);
-        TLabel* l = label(name);
+        const TLabel* l = label(name);
         QCOMPARE(l->text(), text);
         QCOMPARE(l->pos(), pos);
         QVERIFY(l->autoSize());
@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(board(), FormLayout::CellDesignText.repeated(9));
         QCOMPARE(enabledCells(), 0);
         for (const QString& c : CellNames) {
-            TLabel* l = label(c);
+            const TLabel* l = label(c);
             QCOMPARE(l->alignment(), Qt::AlignHCenter | Qt::AlignTop);
             QVERIFY(l->autoFillBackground());
             QVERIFY(!l->autoSize());
@@ -208,7 +208,7 @@ private slots:
     void onlyButtonsTakeFocusAndNewGameHoldsIt()
     {
         QVERIFY(waitForNewGameFocus());
-        for (QWidget* w : form()->findChildren<QWidget*>()) {
+        for (const QWidget* w : form()->findChildren<QWidget*>()) {
             const bool button = w == form()->Button1 || w == form()->Button2;
             QCOMPARE(w->focusPolicy() != Qt::NoFocus, button);
         }

@@ -51,7 +51,8 @@ QString Face(Mark m)
 
 constexpr int CellCount = 9;
 
-enum Button : std::uint8_t { NewGameButton = 0, CloseButton = 1 };
+constexpr int NewGameButton = 0;
+constexpr int CloseButton = 1;
 
 QString ButtonName(int b) { return b == NewGameButton ? FormLayout::NewGameText : FormLayout::CloseText; }
 
@@ -136,7 +137,10 @@ QString Differences(const Screen& want, const Screen& got)
 // Where the player aims: the cells are targets 0 to 8, then the buttons. The
 // places come from the design, not from the controls, so a control that moved
 // would be missed as a player would miss it.
-enum Target : std::uint8_t { NewGameTarget = CellCount, CloseTarget, Elsewhere, TargetCount };
+constexpr int NewGameTarget = CellCount;
+constexpr int CloseTarget = NewGameTarget + 1;
+constexpr int Elsewhere = CloseTarget + 1;
+constexpr int TargetCount = Elsewhere + 1;
 
 // The control a target is, by name; Elsewhere is none.
 QString TargetControl(int t)
