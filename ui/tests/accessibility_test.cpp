@@ -176,7 +176,7 @@ private slots:
     {
         newGame();
         for (int i = 0; i < CellNames.size(); ++i) {
-            QAccessibleActionInterface* actions = Accessible(label(CellNames.at(i)))->actionInterface();
+            const QAccessibleActionInterface* actions = Accessible(label(CellNames.at(i)))->actionInterface();
             const QStringList binding{QString(), QString(), QString::number(i + 1)};
             for (const QString& action : CellActions) {
                 QCOMPARE(actions->keyBindingsForAction(action), binding);
