@@ -19,6 +19,7 @@ It prints the keys and seconds each move took a player, both ways.
 Usage: orca_game.py LOG ANNOUNCES
 """
 
+import os
 import re
 import subprocess
 import sys
@@ -54,12 +55,16 @@ DOUBLE_CLICK_S = 0.4
 # The keys are sent as a keyboard sends them: by the keycodes of Xvfb's
 # (evdev) keyboard, with no modifier the sender adds by itself (by keysym,
 # xdotool sends KP_Divide with Alt under xkb-data 2.48), each held about
-# 0.1 s (xdotool's delay is split between press and release), as Orca 51
-# takes a key once released and judges a flat-review key released at once
-# stale.
+# 0.1 s. Orca 51 handles a press after the fact, and takes a flat-review key
+# whose release it has seen by then for stale: it rebuilds flat review at
+# the focus, and KP_Divide presses the focused button. Where its log says
+# when it handles a press, a key is held until then, as a player holds a key
+# on a slow machine, but never as long as X's auto-repeat delay.
 KEYCODES = {"space": 65, "KP_Home": 79, "KP_Page_Up": 81, "KP_Subtract": 82, "KP_Begin": 84,
             "KP_End": 87, "KP_Enter": 104, "KP_Divide": 106, "Insert": 118}
-KEY_DELAY_MS = "200"
+HOLD_S = 0.1
+HOLD_MAX_S = 0.5
+HANDLES = "HANDLE ATSPI_KEY_PRESSED_EVENT:"
 # The main row's digits, 1 to 9, play the cells.
 KEYCODES.update({str(digit): 9 + digit for digit in range(1, 10)})
 
@@ -77,6 +82,7 @@ class Orca:
         self.path = path
         self.seen = 0
         self.sent = 0
+        self.tells_handling = False
 
     def lines(self):
         with open(self.path, encoding="utf-8", errors="replace") as log:
@@ -110,8 +116,25 @@ class Orca:
         self.settle()
         self.seen = len(self.lines())
         self.sent += len(keys)
-        codes = ["+".join(str(KEYCODES[k]) for k in combo.split("+")) for combo in keys]
-        subprocess.run(["xdotool", "key", "--delay", KEY_DELAY_MS, *codes], check=True)
+        for combo in keys:
+            names = combo.split("+")
+            codes = [str(KEYCODES[k]) for k in names]
+            start = os.path.getsize(self.path)
+            subprocess.run(["xdotool", "keydown", "+".join(codes)], check=True)
+            time.sleep(HOLD_S)
+            handled = f"{HANDLES}'{names[-1]}'"
+            deadline = time.monotonic() + HOLD_MAX_S - HOLD_S
+            while self.tells_handling and handled not in self.since(start) \
+                    and time.monotonic() < deadline:
+                time.sleep(0.01)
+            subprocess.run(["xdotool", "keyup", "+".join(reversed(codes))], check=True)
+            self.tells_handling = self.tells_handling or HANDLES in self.since(start)
+
+    def since(self, offset):
+        """What the log gained past the byte offset."""
+        with open(self.path, "rb") as log:
+            log.seek(offset)
+            return log.read().decode("utf-8", errors="replace")
 
     def hear(self, what, pattern):
         """Waits for speech since the last keys that matches pattern."""
