@@ -94,7 +94,7 @@ class ToolPresses : public QObject {
     Q_OBJECT
 
 public:
-    // The control's own, made on its first press.
+    // The control's own, made with its accessible interface.
     static ToolPresses* of(QWidget* control)
     {
         auto* presses = control->findChild<ToolPresses*>(QString(), Qt::FindDirectChildrenOnly);
