@@ -3,11 +3,13 @@
 # looks for it, nothing else, and the files agree with one another: the entry
 # runs the installed program, names the installed icon and matches the
 # window's class; the metadata launches the entry and provides the program.
-# Usage: install_test.sh BUILD_DIR APP_ID ICON_SIZE...
+# Usage: install_test.sh BUILD_DIR APP_ID MAN_LANGUAGES ICON_SIZE...
+#   MAN_LANGUAGES: the languages of the translated manual pages, in one argument
 set -eu
 build=$1
 id=$2
-shift 2
+read -ra man_languages <<<"$3"
+shift 3
 sizes=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../shell/lib.sh"
@@ -28,6 +30,9 @@ expected=(
 )
 for size in "${sizes[@]}"; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
+done
+for lang in "${man_languages[@]}"; do
+    expected+=("share/man/$lang/man6/tictactoe.6")
 done
 for want in 48 64 128 256; do
     [[ " ${sizes[*]} " == *" $want "* ]] || fail "no ${want}x${want} icon among: ${sizes[*]}"

@@ -5,12 +5,14 @@
 # throwaway root, its dependencies checked against the versions this machine
 # has, and the desktop entry's Exec command started from there in a real X
 # window, which must carry the class the entry names and close cleanly.
-# Usage: package_test.sh PACKAGE_DIR APP_ID VERSION
+# Usage: package_test.sh PACKAGE_DIR APP_ID VERSION LANGUAGES
+#   LANGUAGES: po/LINGUAS's, in one argument: each has its manual page
 set -eu
 shopt -s extglob
 dir=$1
 id=$2
 version=$3
+read -ra languages <<<"$4"
 . "$(dirname "$0")/../../shell/lib.sh"
 build_facts
 session_init
@@ -46,6 +48,9 @@ cat >"$work/want" <<LIST
 LIST
 for size in 48 64 128 256; do
     echo "./usr/share/icons/hicolor/${size}x${size}/apps/$id.png" >>"$work/want"
+done
+for lang in "${languages[@]}"; do
+    echo "./usr/share/man/$lang/man6/tictactoe.6.gz" >>"$work/want"
 done
 missing=$(sort "$work/want" | comm -23 - "$work/contents")
 [ -z "$missing" ] || fail "the package lacks: $missing"
