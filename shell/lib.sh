@@ -14,7 +14,9 @@
 #                          tests check the window against:
 #                          TICTACTOE_CONTROL_RECTS by control name and
 #                          TICTACTOE_TEXTS by the names form-layout.json
-#                          gives them (window, refusal, x_turn...)
+#                          gives them (window, refusal, x_turn...), and the
+#                          digit that plays each cell by its name:
+#                          TICTACTOE_MAIN_ROW_KEYS, TICTACTOE_KEYPAD_KEYS
 #   desktop_value FILE KEY a key of a desktop entry's [Desktop Entry] group
 #   desktop_exec FILE      its Exec command, field codes (%f, %U...) left out
 #   fail MESSAGE           says what failed, with the output of the program

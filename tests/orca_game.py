@@ -310,7 +310,7 @@ def play_by_keys(orca, game, announces):
     game.expect("a new game", board=" " * 9, status=X_TURN)
     costs = []
     for (row, col), board, status in MOVES:
-        digit = str((row - 1) * 3 + col)
+        digit = LAYOUT.main_row_key(row, col)
         start = orca.sent, time.monotonic()
         orca.key(digit)
         if board is None:

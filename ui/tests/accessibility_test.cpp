@@ -175,9 +175,9 @@ private slots:
     void cellActionsCarryTheirKey()
     {
         newGame();
-        for (int i = 0; i < CellNames.size(); ++i) {
-            const QAccessibleActionInterface* actions = Accessible(label(CellNames.at(i)))->actionInterface();
-            const QStringList binding{QString(), QString(), QString::number(i + 1)};
+        for (const QString& cell : CellNames) {
+            const QAccessibleActionInterface* actions = Accessible(label(cell))->actionInterface();
+            const QStringList binding{QString(), QString(), QString::number(FormLayout::MainRowDigit(cell))};
             for (const QString& action : CellActions) {
                 QCOMPARE(actions->keyBindingsForAction(action), binding);
             }

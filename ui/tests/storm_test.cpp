@@ -291,9 +291,12 @@ struct Event {
     bool held = false;   // held down long enough to repeat
     QSize size;
 
-    // The digit that plays the target cell: the main row reads 1 2 3 along
-    // the top row, the keypad has 7 8 9 there, where the cells lie.
-    int digit() const { return (keypad ? ((2 - (target / 3)) * 3) + (target % 3) : target) + 1; }
+    // The digit that plays the target cell.
+    int digit() const
+    {
+        const QString& cell = CellNames.at(target);
+        return keypad ? FormLayout::KeypadDigit(cell) : FormLayout::MainRowDigit(cell);
+    }
 
     QString describe() const
     {
