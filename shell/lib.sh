@@ -9,7 +9,7 @@
 #   build_facts [DIR]      reads the build in DIR (TICTACTOE_BUILD_DIR, which
 #                          CTest sets, or build/default), once built with its
 #                          tests (form-layout.sh): sets TICTACTOE_BUILD_DIR,
-#                          TICTACTOE_APP_ID, TICTACTOE_DESIGN_FRAME ("left
+#                          TICTACTOE_APP_ID, TICTACTOE_OUTER_FRAME ("left
 #                          top width height") and the designed layout the
 #                          tests check the window against:
 #                          TICTACTOE_CONTROL_RECTS by control name and

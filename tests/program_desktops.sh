@@ -109,7 +109,7 @@ case $desktop in
         || fail "no toplevel titled '$title'; the program's titles: $(echo "$titles" | sed 's/.*\.set_title//' | paste -sd ' ')"
     xdg_surface=$(grep -o "xdg_surface[@#][0-9]*\.get_toplevel(new id $main)" "$log" | head -n 1 | sed 's/\..*//')
     surface=$(grep -o "get_xdg_surface(new id $xdg_surface, wl_surface[@#][0-9]*)" "$log" | sed 's/.*, //; s/)//')
-    read -r _ _ want_width want_height <<<"$TICTACTOE_DESIGN_FRAME"
+    read -r _ _ want_width want_height <<<"$TICTACTOE_OUTER_FRAME"
     if [ "$desktop" = kwin-wayland ]; then
         windows=$(kwin_windows) || fail "KWin's script did not answer"
         game=$(echo "$windows" | kwin_window game)
@@ -203,9 +203,9 @@ case $desktop in
 *)
     session_start "$program"
     win=$(session_wait_window) || fail "no game window"
-    frame=$(session_designed_frame "$win")
+    frame=$(session_wait_outer_frame "$win")
     say "frame extents $(xprop -id "$win" _NET_FRAME_EXTENTS | sed -n 's/.*= //p'), outer frame $frame"
-    [ "$frame" = "$TICTACTOE_DESIGN_FRAME" ] || fail "the outer frame is $frame, designed $TICTACTOE_DESIGN_FRAME"
+    [ "$frame" = "$TICTACTOE_OUTER_FRAME" ] || fail "the outer frame is $frame, designed $TICTACTOE_OUTER_FRAME"
 
     # "Start new Game" by a real click, until it has taken: mutter 48 drops
     # the clicks on a window for a moment after framing it. Elsewhere the

@@ -16,12 +16,12 @@
 // The build exports it for the scripts (layout_export.cpp).
 namespace FormLayout {
 
-// The window's outer frame, its place on the screen and its size, as the
-// build defines it for every test and script that checks the window.
-inline constexpr QRect DesignFrame(TICTACTOE_DESIGN_FRAME);
+// The window's outer frame: its place on the screen and its outer size,
+// whatever frame and title bar the desktop draws included.
+inline constexpr QRect OuterFrame(171, 133, 562, 480);
 
 // Every control lies within this much of the client area, from its top left
-// corner: what remains inside the designed frame on any desktop.
+// corner: what remains inside the outer size on any desktop.
 inline constexpr QSize ControlBound(454, 425);
 
 inline const QString WindowTitle = QStringLiteral("Tic Tac Toe");

@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-using FormLayout::DesignFrame;
+using FormLayout::OuterFrame;
 
 class FormTest : public QObject, private WindowFixture {
     Q_OBJECT
@@ -69,15 +69,15 @@ private slots:
     {
         QTest::addColumn<QRect>("area");
         QTest::addColumn<QPoint>("place");
-        const QPoint designed = DesignFrame.topLeft();
+        const QPoint designed = OuterFrame.topLeft();
         // The least area from 0,0 that holds the window at its designed place.
-        const QSize fits(DesignFrame.right() + 1, DesignFrame.bottom() + 1);
+        const QSize fits(OuterFrame.right() + 1, OuterFrame.bottom() + 1);
         QTest::newRow("roomy screen") << QRect(0, 0, 1024, 768) << designed;
         QTest::newRow("exactly fits") << QRect({0, 0}, fits) << designed;
         QTest::newRow("one pixel too narrow") << QRect({0, 0}, fits - QSize(1, 0)) << designed - QPoint(1, 0);
         QTest::newRow("one pixel too low") << QRect({0, 0}, fits - QSize(0, 1)) << designed - QPoint(0, 1);
         QTest::newRow("1280x1024 at scale 2")
-            << QRect(0, 0, 640, 512) << QPoint(640 - DesignFrame.width(), 512 - DesignFrame.height());
+            << QRect(0, 0, 640, 512) << QPoint(640 - OuterFrame.width(), 512 - OuterFrame.height());
         QTest::newRow("panel above, still fits") << QRect(0, 40, 1024, 728) << designed;
         QTest::newRow("wide panel at the left") << QRect(200, 0, 824, 768) << QPoint(200, designed.y());
         QTest::newRow("tall panel at the top") << QRect(0, 150, 1024, 618) << QPoint(designed.x(), 150);
@@ -91,7 +91,7 @@ private slots:
     {
         QFETCH(const QRect, area);
         QFETCH(const QPoint, place);
-        QCOMPARE(PlaceOnScreen(DesignFrame, area), place);
+        QCOMPARE(PlaceOnScreen(OuterFrame, area), place);
     }
 
     void globalInstanceFollowsTheWindow()
@@ -104,10 +104,10 @@ private slots:
     void windowProperties()
     {
         QCOMPARE(form()->windowTitle(), FormLayout::WindowTitle);
-        QCOMPARE(form()->pos(), DesignFrame.topLeft());
+        QCOMPARE(form()->pos(), OuterFrame.topLeft());
         // Offscreen adds a thin frame; the client area is fitted inside the
         // designed outer size.
-        QCOMPARE(form()->frameGeometry().size(), DesignFrame.size());
+        QCOMPARE(form()->frameGeometry().size(), OuterFrame.size());
         QCOMPARE(QFontInfo(form()->font()).pixelSize(), FormLayout::WindowFont.pixelSize);
         QCOMPARE(QFontInfo(form()->font()).bold(), FormLayout::WindowFont.bold);
         QCOMPARE(form()->Button1->text(), FormLayout::NewGameText);

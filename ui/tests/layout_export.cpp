@@ -111,7 +111,7 @@ int main(int argc, char* argv[])
                     QJsonObject{{"pos", QJsonArray{s.pos.x(), s.pos.y()}}, {"text", s.text}, {"line", s.line}});
     }
     const QJsonObject layout{
-        {"frame", Numbers(FormLayout::DesignFrame)},
+        {"outer_frame", Numbers(FormLayout::OuterFrame)},
         {"controls", controls},
         {"sum_labels", sums},
         {"texts", texts},
@@ -130,7 +130,7 @@ int main(int argc, char* argv[])
         << "# client area; texts by the names form-layout.json gives them; the\n"
         << "# digit that plays each cell, on the main row and on the keypad.\n"
         << "TICTACTOE_APP_ID=" << ShellQuoted(QStringLiteral(TICTACTOE_APP_ID)) << '\n'
-        << "TICTACTOE_DESIGN_FRAME=" << ShellQuoted(Words(FormLayout::DesignFrame)) << '\n'
+        << "TICTACTOE_OUTER_FRAME=" << ShellQuoted(Words(FormLayout::OuterFrame)) << '\n'
         << "declare -gA TICTACTOE_CONTROL_RECTS=(\n"
         << shellRects << ")\n"
         << "declare -gA TICTACTOE_TEXTS=(\n"

@@ -56,7 +56,7 @@ constexpr int CloseButton = 1;
 
 QString ButtonName(int b) { return b == NewGameButton ? FormLayout::NewGameText : FormLayout::CloseText; }
 
-const QSize DesignSize = FormLayout::DesignFrame.size();
+const QSize OuterSize = FormLayout::OuterFrame.size();
 
 // Everything a player can read off the window, plus where the keyboard goes.
 struct Screen {
@@ -185,7 +185,7 @@ public:
         std::ranges::copy(designSums, screen.sums.begin());
         screen.visible = true;
         screen.focus = NewGameButton;
-        screen.size = DesignSize.shrunkBy(frame);
+        screen.size = OuterSize.shrunkBy(frame);
     }
 
     // What a completed left click on a target does; returns the message it
@@ -468,7 +468,7 @@ private:
                 e.key = pick(2) == 0 ? Qt::Key_Escape : Qt::Key_X;
             } else {
                 e.kind = Event::Kind::Resize;
-                e.size = pick(3) == 0 ? DesignSize : QSize(150 + pick(650), 120 + pick(580));
+                e.size = pick(3) == 0 ? OuterSize : QSize(150 + pick(650), 120 + pick(580));
             }
             if (e.kind == Event::Kind::Key || e.kind == Event::Kind::CellKey || e.kind == Event::Kind::Resize) {
                 return e;
