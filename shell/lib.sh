@@ -45,9 +45,18 @@ as_root() {
 }
 
 build_facts() {
-    local dir=${1:-${TICTACTOE_BUILD_DIR:-$TICTACTOE_SOURCE_DIR/build/default}}
-    [ -f "$dir/form-layout.sh" ] \
-        || { echo "$(basename "$0"): no build with its tests in $dir (make test makes one)" >&2; return 1; }
+    local dir=${1:-${TICTACTOE_BUILD_DIR:-$TICTACTOE_SOURCE_DIR/build/default}} why
+    if [ ! -f "$dir/form-layout.sh" ]; then
+        if [ ! -f "$dir/CMakeCache.txt" ]; then
+            why="no build in $dir"
+        elif ! grep -q '^BUILD_TESTING:BOOL=ON$' "$dir/CMakeCache.txt"; then
+            why="the build in $dir has no tests"
+        else
+            why="the build in $dir has not written form-layout.sh: its last build failed or stopped before it"
+        fi
+        echo "$(basename "$0"): $why (make build-tests builds it with its tests, saying what fails)" >&2
+        return 1
+    fi
     . "$dir/form-layout.sh"
     TICTACTOE_BUILD_DIR=$(cd "$dir" && pwd)
 }

@@ -15,7 +15,14 @@ def load():
         with open(path, encoding="utf-8") as f:
             return Layout(json.load(f))
     except FileNotFoundError:
-        raise SystemExit(f"{path} is missing: building the tests writes it") from None
+        cache = os.path.join(_BUILD, "CMakeCache.txt")
+        if not os.path.exists(cache):
+            why = f"no build in {_BUILD}"
+        elif "BUILD_TESTING:BOOL=ON\n" not in open(cache, encoding="utf-8").read():
+            why = f"the build in {_BUILD} has no tests"
+        else:
+            why = f"{path} is missing: the last build failed or stopped before it"
+        raise SystemExit(f"{why} (make build-tests builds it with its tests, saying what fails)") from None
 
 
 class Layout:
