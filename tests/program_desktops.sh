@@ -211,9 +211,9 @@ case $desktop in
     # the clicks on a window for a moment after framing it. Elsewhere the
     # first click must count.
     clicks=0
-    until [ "$("$here/atspi_game.py" status)" = "${TICTACTOE_TEXTS[x_turn]}" ]; do
+    until [ "$("$here/atspi_game.py" status 2>/dev/null)" = "${TICTACTOE_TEXTS[x_turn]}" ]; do
         [ "$clicks" -lt 20 ] || fail "$clicks clicks on ${TICTACTOE_TEXTS[new_game]} did not start a game;" \
-            "the status line says '$("$here/atspi_game.py" status)', not '${TICTACTOE_TEXTS[x_turn]}'"
+            "the status line says '$("$here/atspi_game.py" status 2>&1)', not '${TICTACTOE_TEXTS[x_turn]}'"
         session_click "$win" new-game
         clicks=$((clicks + 1))
         sleep 0.1

@@ -30,10 +30,15 @@ x_turn=${TICTACTOE_TEXTS[x_turn]} o_turn=${TICTACTOE_TEXTS[o_turn]}
 x_won=${TICTACTOE_TEXTS[x_won]} o_won=${TICTACTOE_TEXTS[o_won]}
 
 # Waits for the window to show BOARD|STATUS|MESSAGES (atspi_game.py show).
+# What the window shows instead, or why it cannot be read, is said once, at
+# the end of the wait.
 expect() {
-    local want="$1|$2|$3" what=$4
-    session_wait_for '[ "$("$here/atspi_game.py" show)" = "$want" ]' 10 \
-        || fail "$what: after 10 s the window shows \"$("$here/atspi_game.py" show)\", expected \"$want\""
+    local want="$1|$2|$3" what=$4 shown
+    if ! session_wait_for '[ "$("$here/atspi_game.py" show 2>/dev/null)" = "$want" ]' 10; then
+        shown=$("$here/atspi_game.py" show 2>&1) \
+            || fail "$what: after 10 s the window cannot be read: $shown"
+        fail "$what: after 10 s the window shows \"$shown\", expected \"$want\""
+    fi
     echo "ok: $what"
 }
 
