@@ -346,6 +346,9 @@ private:
     bool whileOpen_ = false;
     QWidget* openMessage_ = nullptr;
     QStringList nestedMessages_;
+    // The event being sent, and whether the model expects it to open a message.
+    QString sending_;
+    bool messageExpected_ = false;
 
     struct Tally {
         std::array<int, 4> cellClicks{}; // by Model::Phase
@@ -695,6 +698,14 @@ private:
         if (!failure_.isEmpty()) {
             return;
         }
+        if (!messageExpected_) {
+            // Else the checks below would blame the input behind the message.
+            const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            fail("after " + sending_ + ": the window opened "
+                 + (box != nullptr ? Quoted(box->text()) : QString("a modal window"))
+                 + ", where the model expects no message");
+            return;
+        }
         whileOpen_ = true;
         openMessage_ = QApplication::activeModalWidget();
         const int n = pick(4);
@@ -752,6 +763,8 @@ private:
         tally_.resizes += e.kind == Event::Kind::Resize ? 1 : 0;
 
         const qsizetype before = closer_->count();
+        sending_ = e.describe();
+        messageExpected_ = !wantMessages.isEmpty();
         send(e);
         if (!failure_.isEmpty()) {
             return;
