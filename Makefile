@@ -1,5 +1,6 @@
 # Thin wrapper over CMake presets: `make run` builds and starts the game,
-# `make test` builds and runs every test, `make package` builds the Debian
+# `make test` builds and runs every test, `make build-tests` builds
+# everything with its tests and runs none, `make package` builds the Debian
 # package in build/package, `make test-desktops` runs the real program under
 # the desktops players run. PRESET=asan for the sanitizer build. WERROR=ON
 # makes compiler warnings errors, as CI's builds do.
@@ -15,7 +16,7 @@ WERROR ?= OFF
 configure = cmake --preset $(PRESET) -DTICTACTOE_WERROR=$(WERROR) $(1) >/dev/null
 new_tree_without_tests = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF)
 
-.PHONY: all build run test test-desktops package bench deps test-deps package-deps bench-deps clean
+.PHONY: all build run build-tests test test-desktops package bench deps test-deps package-deps bench-deps clean
 
 all: build
 
@@ -40,9 +41,11 @@ run: deps
 	@cmake --build --preset $(PRESET) --parallel --target tictactoe
 	./$(BUILD)/app/tictactoe
 
-test: test-deps
+build-tests: test-deps
 	@$(call configure,-DBUILD_TESTING=ON -DTICTACTOE_DESKTOPS=OFF)
 	@cmake --build --preset $(PRESET) --parallel
+
+test: build-tests
 	ctest --preset $(PRESET)
 
 # The real program under GNOME's, KDE's and Xfce's window managers and

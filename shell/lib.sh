@@ -9,12 +9,14 @@
 #   build_facts [DIR]      reads the build in DIR (TICTACTOE_BUILD_DIR, which
 #                          CTest sets, or build/default), once built with its
 #                          tests (form-layout.sh): sets TICTACTOE_BUILD_DIR,
-#                          TICTACTOE_APP_ID, TICTACTOE_DESIGN_FRAME ("left
+#                          TICTACTOE_APP_ID, TICTACTOE_OUTER_FRAME ("left
 #                          top width height") and the designed layout the
 #                          tests check the window against:
 #                          TICTACTOE_CONTROL_RECTS by control name and
 #                          TICTACTOE_TEXTS by the names form-layout.json
-#                          gives them (window, refusal, x_turn...)
+#                          gives them (window, refusal, x_turn...), and the
+#                          digit that plays each cell by its name:
+#                          TICTACTOE_MAIN_ROW_KEYS, TICTACTOE_KEYPAD_KEYS
 #   desktop_value FILE KEY a key of a desktop entry's [Desktop Entry] group
 #   desktop_exec FILE      its Exec command, field codes (%f, %U...) left out
 #   fail MESSAGE           says what failed, with the output of the program
@@ -43,9 +45,18 @@ as_root() {
 }
 
 build_facts() {
-    local dir=${1:-${TICTACTOE_BUILD_DIR:-$TICTACTOE_SOURCE_DIR/build/default}}
-    [ -f "$dir/form-layout.sh" ] \
-        || { echo "$(basename "$0"): no build with its tests in $dir (make test makes one)" >&2; return 1; }
+    local dir=${1:-${TICTACTOE_BUILD_DIR:-$TICTACTOE_SOURCE_DIR/build/default}} why
+    if [ ! -f "$dir/form-layout.sh" ]; then
+        if [ ! -f "$dir/CMakeCache.txt" ]; then
+            why="no build in $dir"
+        elif ! grep -q '^BUILD_TESTING:BOOL=ON$' "$dir/CMakeCache.txt"; then
+            why="the build in $dir has no tests"
+        else
+            why="the build in $dir has not written form-layout.sh: its last build failed or stopped before it"
+        fi
+        echo "$(basename "$0"): $why (make build-tests builds it with its tests, saying what fails)" >&2
+        return 1
+    fi
     . "$dir/form-layout.sh"
     TICTACTOE_BUILD_DIR=$(cd "$dir" && pwd)
 }

@@ -28,7 +28,8 @@
 #   session_windows              names the shown X windows: 'title' (class)
 #   session_client_geometry WIN  sets X, Y, WIDTH and HEIGHT of its client area
 #   session_outer_geometry WIN   prints "left top width height" of its frame
-#   session_designed_frame WIN   the frame, once it is TICTACTOE_DESIGN_FRAME
+#   session_wait_outer_frame WIN prints its outer frame once it is the
+#                                table's (TICTACTOE_OUTER_FRAME)
 #   session_capture WIN FILE     its client area's pixels (XWD), once settled
 #   session_same_capture A B     whether two such captures show the same
 #   session_wait_message WIN     prints the id of the program's other shown
@@ -317,14 +318,14 @@ session_outer_geometry() {
     echo "$((X - $1)) $((Y - $3)) $((WIDTH + $1 + $2)) $((HEIGHT + $3 + $4))"
 }
 
-# Prints the outer frame once it is the designed one (build_facts), or
+# Prints the outer frame once it is the table's (build_facts), or
 # whatever it is after a few seconds: the window fits its client area to the
 # frame once framed, which takes a moment.
-session_designed_frame() {
+session_wait_outer_frame() {
     local geometry
     for _ in $(seq 40); do
         geometry=$(session_outer_geometry "$1") || return 1
-        [ "$geometry" = "$TICTACTOE_DESIGN_FRAME" ] && break
+        [ "$geometry" = "$TICTACTOE_OUTER_FRAME" ] && break
         sleep 0.05
     done
     echo "$geometry"

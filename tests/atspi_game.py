@@ -139,10 +139,26 @@ class Game:
                 self.sums[SUM_DESCRIPTIONS.index(c.get_description())] = c
             elif role == Atspi.Role.STATUS_BAR:
                 self.status = c
-        if len(self.cells) != 9 or None in self.sums or self.status is None \
-                or set(self.buttons) != {TEXTS["new_game"], TEXTS["close"]}:
-            raise Failure("the window does not show the game's 24 controls: "
-                          + ", ".join(f"{c.get_role_name()} {c.get_name()!r}" for c in controls))
+        missing = self.missing()
+        if missing:
+            raise Failure("the window's controls are not the table's: " + "; ".join(missing))
+
+    def missing(self):
+        """What the window lacks of the table's controls, each with what it
+        has in its place."""
+        missing = []
+        buttons = ", ".join(repr(b) for b in self.buttons) or "none"
+        for key in ("new_game", "close"):
+            if TEXTS[key] not in self.buttons:
+                missing.append(f"no button {TEXTS[key]!r} (the table's {key!r} text); its buttons: {buttons}")
+        if len(self.cells) != 9:
+            missing.append(f"{len(self.cells)} cells named 'Row R, column C: ...', not 9")
+        for line, label in zip(SUM_DESCRIPTIONS, self.sums):
+            if label is None:
+                missing.append(f"no sum label described as {line!r}")
+        if self.status is None:
+            missing.append("no status bar")
+        return missing
 
     def board(self):
         """The nine marks, row by row, a space for a free cell."""

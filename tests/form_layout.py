@@ -15,7 +15,14 @@ def load():
         with open(path, encoding="utf-8") as f:
             return Layout(json.load(f))
     except FileNotFoundError:
-        raise SystemExit(f"{path} is missing: building the tests writes it") from None
+        cache = os.path.join(_BUILD, "CMakeCache.txt")
+        if not os.path.exists(cache):
+            why = f"no build in {_BUILD}"
+        elif "BUILD_TESTING:BOOL=ON\n" not in open(cache, encoding="utf-8").read():
+            why = f"the build in {_BUILD} has no tests"
+        else:
+            why = f"{path} is missing: the last build failed or stopped before it"
+        raise SystemExit(f"{why} (make build-tests builds it with its tests, saying what fails)") from None
 
 
 class Layout:
@@ -24,6 +31,8 @@ class Layout:
         self.texts = data["texts"]
         self.contrast = data["contrast"]
         self.marks = data["marks"]
+        # The digit that plays a cell, by its name ("r2c3"): "main_row", "keypad".
+        self.keys = data["keys"]
         self.lines = [[tuple(cell) for cell in line["cells"]] for line in data["lines"]]
         # What each line is called, as its sum label's description says it,
         # in the order of the sums.
@@ -32,6 +41,10 @@ class Layout:
     def move(self, mark, row, col):
         """What the game says of a move before the new status."""
         return self.texts["move"].replace("%1", mark).replace("%2", str(row)).replace("%3", str(col))
+
+    def main_row_key(self, row, col):
+        """The main row's digit that plays the cell, as a key name."""
+        return str(self.keys[f"r{row}c{col}"]["main_row"])
 
     def sums(self, board):
         """The eight line sums the labels show for a board of nine characters,

@@ -183,8 +183,9 @@ def go_to_cell(orca, row, col):
     orca.hear(f"row {row}, column {col} under review", rf"^Row {row}, column {col}: ")
     # Then the key that plays it, from its press action's key binding: in the
     # same breath (Orca 43) or as the next (Orca 48).
-    orca.hear_together(f"row {row}, column {col} with its key",
-                       rf"Row {row}, column {col}: \w+ (push )?button\.? {(row - 1) * 3 + col}\b")
+    key = LAYOUT.main_row_key(row, col)
+    orca.hear_together(f"row {row}, column {col} with its key {key}, as the table has it",
+                       rf"Row {row}, column {col}: \w+ (push )?button\.? {key}\b")
 
 
 def registry_stalled(orca):
@@ -310,7 +311,7 @@ def play_by_keys(orca, game, announces):
     game.expect("a new game", board=" " * 9, status=X_TURN)
     costs = []
     for (row, col), board, status in MOVES:
-        digit = str((row - 1) * 3 + col)
+        digit = LAYOUT.main_row_key(row, col)
         start = orca.sent, time.monotonic()
         orca.key(digit)
         if board is None:

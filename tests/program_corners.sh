@@ -45,7 +45,7 @@ case $case in
 command-line)
     session_x
     start
-    designed="$(session_designed_frame "$win") | $(xprop -id "$win" WM_NAME WM_CLASS | tr '\n' ' ')"
+    designed="$(session_wait_outer_frame "$win") | $(xprop -id "$win" WM_NAME WM_CLASS | tr '\n' ' ')"
     capture "$win" "$SESSION_TMP/designed.xwd"
     close_by_box "$win"
     echo "designed: $designed"
@@ -54,7 +54,7 @@ command-line)
     while read -r options; do
         # shellcheck disable=SC2086
         start $options
-        got="$(session_designed_frame "$win") | $(xprop -id "$win" WM_NAME WM_CLASS | tr '\n' ' ')"
+        got="$(session_wait_outer_frame "$win") | $(xprop -id "$win" WM_NAME WM_CLASS | tr '\n' ' ')"
         echo "$options: $got"
         # The manual page's OPTIONS says there are none.
         [ "$got" = "$designed" ] || fail "with $options the window is $got (tictactoe(6), OPTIONS: none)"
@@ -137,7 +137,7 @@ scale2)
     echo "outer frame: $left $top $width $height on a 1280x1024 screen at scale 2"
     # The designed size in device pixels; the manager's frame is counted in
     # device pixels, which an odd frame width cannot split evenly.
-    read -r _ _ want_width want_height <<<"$TICTACTOE_DESIGN_FRAME"
+    read -r _ _ want_width want_height <<<"$TICTACTOE_OUTER_FRAME"
     want_width=$((2 * want_width)) want_height=$((2 * want_height))
     [ $((width - want_width)) -ge -2 ] && [ $((width - want_width)) -le 2 ] \
         && [ $((height - want_height)) -ge -2 ] && [ $((height - want_height)) -le 2 ] \

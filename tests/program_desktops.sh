@@ -2,7 +2,7 @@
 # The real program under a desktop players run (shell/desktops.sh), checked
 # as on the suite's own window manager, and reported line by line: the outer
 # frame, the refusal message's place and the exit status.
-#   X11 (mutter-x11, kwin-x11, xfwm4): the frame at 171,133 562x480; the
+#   X11 (mutter-x11, kwin-x11, xfwm4): the outer frame the table gives; the
 #     message of a move refused by real clicks a transient of the game
 #     window, modal, centred on the screen; real clicks behind it change
 #     nothing; a whole game by real clicks, read back through the
@@ -109,7 +109,7 @@ case $desktop in
         || fail "no toplevel titled '$title'; the program's titles: $(echo "$titles" | sed 's/.*\.set_title//' | paste -sd ' ')"
     xdg_surface=$(grep -o "xdg_surface[@#][0-9]*\.get_toplevel(new id $main)" "$log" | head -n 1 | sed 's/\..*//')
     surface=$(grep -o "get_xdg_surface(new id $xdg_surface, wl_surface[@#][0-9]*)" "$log" | sed 's/.*, //; s/)//')
-    read -r _ _ want_width want_height <<<"$TICTACTOE_DESIGN_FRAME"
+    read -r _ _ want_width want_height <<<"$TICTACTOE_OUTER_FRAME"
     if [ "$desktop" = kwin-wayland ]; then
         windows=$(kwin_windows) || fail "KWin's script did not answer"
         game=$(echo "$windows" | kwin_window game)
@@ -203,17 +203,17 @@ case $desktop in
 *)
     session_start "$program"
     win=$(session_wait_window) || fail "no game window"
-    frame=$(session_designed_frame "$win")
+    frame=$(session_wait_outer_frame "$win")
     say "frame extents $(xprop -id "$win" _NET_FRAME_EXTENTS | sed -n 's/.*= //p'), outer frame $frame"
-    [ "$frame" = "$TICTACTOE_DESIGN_FRAME" ] || fail "the outer frame is $frame, designed $TICTACTOE_DESIGN_FRAME"
+    [ "$frame" = "$TICTACTOE_OUTER_FRAME" ] || fail "the outer frame is $frame, designed $TICTACTOE_OUTER_FRAME"
 
     # "Start new Game" by a real click, until it has taken: mutter 48 drops
     # the clicks on a window for a moment after framing it. Elsewhere the
     # first click must count.
     clicks=0
-    until [ "$("$here/atspi_game.py" status)" = "${TICTACTOE_TEXTS[x_turn]}" ]; do
+    until [ "$("$here/atspi_game.py" status 2>/dev/null)" = "${TICTACTOE_TEXTS[x_turn]}" ]; do
         [ "$clicks" -lt 20 ] || fail "$clicks clicks on ${TICTACTOE_TEXTS[new_game]} did not start a game;" \
-            "the status line says '$("$here/atspi_game.py" status)', not '${TICTACTOE_TEXTS[x_turn]}'"
+            "the status line says '$("$here/atspi_game.py" status 2>&1)', not '${TICTACTOE_TEXTS[x_turn]}'"
         session_click "$win" new-game
         clicks=$((clicks + 1))
         sleep 0.1

@@ -8,8 +8,8 @@
 #   - a press dragged from one cell onto another is no move.
 # With the keys alone, no pointer at all:
 #   - Tab moves between the two buttons, Space and Return press the focused one;
-#   - the digits of the main row play the cells in reading order, those of the
-#     keypad (Num Lock on) by their place, each one move;
+#   - the digits of the main row and those of the keypad (Num Lock on) play
+#     the cells the build's facts give them, each one move;
 #   - a key on a taken cell is refused once, and keys pressed while the
 #     message is open never reach the board;
 #   - a key on a greyed cell does nothing; a key held down until it repeats
@@ -30,11 +30,30 @@ x_turn=${TICTACTOE_TEXTS[x_turn]} o_turn=${TICTACTOE_TEXTS[o_turn]}
 x_won=${TICTACTOE_TEXTS[x_won]} o_won=${TICTACTOE_TEXTS[o_won]}
 
 # Waits for the window to show BOARD|STATUS|MESSAGES (atspi_game.py show).
+# What the window shows instead, or why it cannot be read, is said once, at
+# the end of the wait.
 expect() {
-    local want="$1|$2|$3" what=$4
-    session_wait_for '[ "$("$here/atspi_game.py" show)" = "$want" ]' 10 \
-        || fail "$what: after 10 s the window shows \"$("$here/atspi_game.py" show)\", expected \"$want\""
+    local want="$1|$2|$3" what=$4 shown
+    if ! session_wait_for '[ "$("$here/atspi_game.py" show 2>/dev/null)" = "$want" ]' 10; then
+        shown=$("$here/atspi_game.py" show 2>&1) \
+            || fail "$what: after 10 s the window cannot be read: $shown"
+        fail "$what: after 10 s the window shows \"$shown\", expected \"$want\""
+    fi
     echo "ok: $what"
+}
+
+# The keys that play the named cells, on the main row or the keypad, as
+# xdotool names them, in one line.
+cell_keys() {
+    local where=$1 cell keys=()
+    shift
+    for cell; do
+        case $where in
+        main-row) keys+=("${TICTACTOE_MAIN_ROW_KEYS[$cell]}") ;;
+        keypad) keys+=("KP_${TICTACTOE_KEYPAD_KEYS[$cell]}") ;;
+        esac
+    done
+    echo "${keys[*]}"
 }
 
 # Presses at the named point moved by DX,DY, and releases at the point NAME2
@@ -78,41 +97,54 @@ mouse() {
 }
 
 keys() {
+    local k
     # Before any game every cell is greyed; its key does nothing.
-    xdotool key 5
+    k=$(cell_keys main-row r2c2)
+    xdotool key "$k"
     expect "$(printf '%s' "${TICTACTOE_TEXTS[cell_design]}"{,,,,,,,,})" "${TICTACTOE_TEXTS[status_design]}" 0 \
-        "a cell's key before the first game does nothing"
+        "r2c2's key ($k) before the first game does nothing"
     # Start new Game holds the focus; Tab goes to Close and back.
     xdotool key Tab Tab space
     expect "         " "$x_turn" 0 "Tab twice and Space: a new game"
 
-    xdotool key 1 4 2 5
-    expect "XX OO    " "$x_turn" 0 "main row 1 4 2 5: top row and middle row, in reading order"
-    xdotool key 4
-    expect "XX OO    " "$x_turn" 1 "a key on a taken cell opens one message"
-    # The message holds the focus; what is typed meanwhile is its own.
-    xdotool key 3 9 6
-    expect "XX OO    " "$x_turn" 1 "keys behind the message"
-    xdotool key Return
-    xdotool key 3
-    expect "XXXOO    " "$x_won" 0 "the message gone, 3 wins the top row"
-    xdotool key 9 7
-    expect "XXXOO    " "$x_won" 0 "a key on a greyed cell does nothing"
+    # shellcheck disable=SC2086 # one word a key
+    {
+        k=$(cell_keys main-row r1c1 r2c1 r1c2 r2c2)
+        xdotool key $k
+        expect "XX OO    " "$x_turn" 0 "main row $k: r1c1 r2c1 r1c2 r2c2"
+        k=$(cell_keys main-row r2c1)
+        xdotool key $k
+        expect "XX OO    " "$x_turn" 1 "the key of the taken r2c1 ($k) opens one message"
+        # The message holds the focus; what is typed meanwhile is its own.
+        k=$(cell_keys main-row r1c3 r3c3 r2c3)
+        xdotool key $k
+        expect "XX OO    " "$x_turn" 1 "keys behind the message: $k"
+        xdotool key Return
+        k=$(cell_keys main-row r1c3)
+        xdotool key $k
+        expect "XXXOO    " "$x_won" 0 "the message gone, r1c3's key ($k) wins the top row"
+        k=$(cell_keys main-row r3c3 r3c1)
+        xdotool key $k
+        expect "XXXOO    " "$x_won" 0 "keys on greyed cells do nothing: $k"
 
-    xdotool key Return
-    expect "         " "$x_turn" 0 "Return: a new game"
-    # xdotool sends a keypad digit as the keypad key that types it, so with
-    # Num Lock on these are the bare keys.
-    xdotool key Num_Lock
-    xdotool key KP_7 KP_5 KP_8 KP_1 KP_3
-    expect "XX  O O X" "$o_turn" 0 "keypad 7 5 8 1 3: each key where its cell is"
-    xdotool key KP_9
-    expect "XXO O O X" "$o_won" 0 "keypad 9 wins the rising diagonal"
+        xdotool key Return
+        expect "         " "$x_turn" 0 "Return: a new game"
+        # xdotool sends a keypad digit as the keypad key that types it, so with
+        # Num Lock on these are the bare keys.
+        xdotool key Num_Lock
+        k=$(cell_keys keypad r1c1 r2c2 r1c2 r3c1 r3c3)
+        xdotool key $k
+        expect "XX  O O X" "$o_turn" 0 "keypad $k: r1c1 r2c2 r1c2 r3c1 r3c3"
+        k=$(cell_keys keypad r1c3)
+        xdotool key $k
+        expect "XXO O O X" "$o_won" 0 "r1c3's keypad key ($k) wins the rising diagonal"
+    }
 
     xdotool key space
     # Held until the server repeats it: one move, and no refusal of the repeats.
-    xdotool keydown 5 sleep 1.5 keyup 5
-    expect "    X    " "$o_turn" 0 "a key held down is one move"
+    k=$(cell_keys main-row r2c2)
+    xdotool keydown "$k" sleep 1.5 keyup "$k"
+    expect "    X    " "$o_turn" 0 "r2c2's key ($k) held down is one move"
 
     xdotool key Tab Return
 }

@@ -12,9 +12,9 @@ session_x
 
 session_start "$program"
 win=$(session_wait_window) || fail "no game window"
-geometry=$(session_designed_frame "$win")
+geometry=$(session_wait_outer_frame "$win")
 echo "outer frame: $geometry"
-[ "$geometry" = "$TICTACTOE_DESIGN_FRAME" ] || fail "the outer frame is $geometry, designed $TICTACTOE_DESIGN_FRAME"
+[ "$geometry" = "$TICTACTOE_OUTER_FRAME" ] || fail "the outer frame is $geometry, designed $TICTACTOE_OUTER_FRAME"
 
 # A game in progress: "Start new Game", then X in the centre.
 session_click "$win" new-game r2c2

@@ -122,9 +122,9 @@ TForm::~TForm()
 
 TForm* TForm::mainForm() { return MainForm; }
 
-void TForm::setDesignedFrame(const QRect& frame)
+void TForm::setOuterFrame(const QRect& frame)
 {
-    designedFrame_ = frame;
+    outerFrame_ = frame;
     outerSizeSet_ = false;
     // Until a window manager frames the window, the client area takes the
     // whole outer size.
@@ -217,13 +217,13 @@ bool TForm::preview(QKeyEvent* key)
 // once.
 void TForm::fitOuterSize()
 {
-    if (outerSizeSet_ || designedFrame_.isEmpty() || windowHandle() == nullptr) {
+    if (outerSizeSet_ || outerFrame_.isEmpty() || windowHandle() == nullptr) {
         return;
     }
     const QMargins frame = windowHandle()->frameMargins();
     if (!frame.isNull()) {
         outerSizeSet_ = true;
-        resize(designedFrame_.size().shrunkBy(frame));
+        resize(outerFrame_.size().shrunkBy(frame));
     }
 }
 

@@ -17,7 +17,7 @@ class TForm : public QWidget {
     Q_OBJECT
     // The outer frame as designed: left, top, width and height, frame and
     // title bar included.
-    Q_PROPERTY(QRect designedFrame READ designedFrame WRITE setDesignedFrame)
+    Q_PROPERTY(QRect outerFrame READ outerFrame WRITE setOuterFrame)
     // Whether the form sees every key pressed in it before the control with
     // the focus does.
     Q_PROPERTY(bool keyPreview READ keyPreview WRITE setKeyPreview)
@@ -31,8 +31,8 @@ public:
     TForm(TForm&&) = delete;
     TForm& operator=(TForm&&) = delete;
 
-    [[nodiscard]] QRect designedFrame() const { return designedFrame_; }
-    void setDesignedFrame(const QRect& frame);
+    [[nodiscard]] QRect outerFrame() const { return outerFrame_; }
+    void setOuterFrame(const QRect& frame);
 
     [[nodiscard]] bool keyPreview() const { return keyPreview_; }
     void setKeyPreview(bool on);
@@ -58,7 +58,7 @@ private:
     void greyLabelsReadably();
     bool preview(QKeyEvent* key);
 
-    QRect designedFrame_;
+    QRect outerFrame_;
     bool outerSizeSet_ = false;
     bool keyPreview_ = false;
     struct KeyRelease {

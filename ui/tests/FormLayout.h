@@ -11,16 +11,17 @@
 // The designed window as the tests know it, written out by hand so that
 // they compare the window against it rather than against itself: where the
 // form puts the window and its controls, in logical pixels (the controls' in
-// the client area), their texts and fonts, and the texts the game writes.
+// the client area), their texts and fonts, the texts the game writes and
+// the keys that play the cells.
 // The build exports it for the scripts (layout_export.cpp).
 namespace FormLayout {
 
-// The window's outer frame, its place on the screen and its size, as the
-// build defines it for every test and script that checks the window.
-inline constexpr QRect DesignFrame(TICTACTOE_DESIGN_FRAME);
+// The window's outer frame: its place on the screen and its outer size,
+// whatever frame and title bar the desktop draws included.
+inline constexpr QRect OuterFrame(171, 133, 562, 480);
 
 // Every control lies within this much of the client area, from its top left
-// corner: what remains inside the designed frame on any desktop.
+// corner: what remains inside the outer size on any desktop.
 inline constexpr QSize ControlBound(454, 425);
 
 inline const QString WindowTitle = QStringLiteral("Tic Tac Toe");
@@ -105,6 +106,40 @@ inline const std::array<Sum, 8> SumLabels{{
     {"col1", {160, 352}, "col1", "Column 1"},
     {"bltrd", {104, 344}, "bltrdiagonal", "Diagonal from bottom left"},
 }};
+
+// The digit key that plays each cell, in the cells' reading order: on the
+// main row, and on the numeric keypad.
+struct CellKey {
+    const char* cell = nullptr;
+    int mainRow = 0;
+    int keypad = 0;
+};
+
+inline constexpr std::array<CellKey, 9> CellKeys{{
+    {"r1c1", 1, 7},
+    {"r1c2", 2, 8},
+    {"r1c3", 3, 9},
+    {"r2c1", 4, 4},
+    {"r2c2", 5, 5},
+    {"r2c3", 6, 6},
+    {"r3c1", 7, 1},
+    {"r3c2", 8, 2},
+    {"r3c3", 9, 3},
+}};
+
+// The digit that plays a cell on the main row, or on the keypad; 0 for any
+// other name.
+inline int MainRowDigit(const QString& cell)
+{
+    const auto* k = std::ranges::find_if(CellKeys, [&cell](const CellKey& c) { return cell == c.cell; });
+    return k != CellKeys.end() ? k->mainRow : 0;
+}
+
+inline int KeypadDigit(const QString& cell)
+{
+    const auto* k = std::ranges::find_if(CellKeys, [&cell](const CellKey& c) { return cell == c.cell; });
+    return k != CellKeys.end() ? k->keypad : 0;
+}
 
 // The designed rectangle of a control of fixed size; an empty one for any
 // other name.

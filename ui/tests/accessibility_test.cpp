@@ -175,11 +175,14 @@ private slots:
     void cellActionsCarryTheirKey()
     {
         newGame();
-        for (int i = 0; i < CellNames.size(); ++i) {
-            const QAccessibleActionInterface* actions = Accessible(label(CellNames.at(i)))->actionInterface();
-            const QStringList binding{QString(), QString(), QString::number(i + 1)};
+        for (const QString& cell : CellNames) {
+            const QAccessibleActionInterface* actions = Accessible(label(cell))->actionInterface();
+            const QStringList binding{QString(), QString(), QString::number(FormLayout::MainRowDigit(cell))};
             for (const QString& action : CellActions) {
-                QCOMPARE(actions->keyBindingsForAction(action), binding);
+                const QStringList got = actions->keyBindingsForAction(action);
+                QVERIFY2(got == binding, qPrintable(QString("%1's %2 action carries the key binding [%3], "
+                                                            "FormLayout::CellKeys gives [%4]")
+                                                        .arg(cell, action, got.join(", "), binding.join(", "))));
             }
         }
         for (const QString& other : QStringList{"whosturn", "row1", "bltrd"}) {

@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-using FormLayout::DesignFrame;
+using FormLayout::OuterFrame;
 
 class FormTest : public QObject, private WindowFixture {
     Q_OBJECT
@@ -69,15 +69,15 @@ private slots:
     {
         QTest::addColumn<QRect>("area");
         QTest::addColumn<QPoint>("place");
-        const QPoint designed = DesignFrame.topLeft();
+        const QPoint designed = OuterFrame.topLeft();
         // The least area from 0,0 that holds the window at its designed place.
-        const QSize fits(DesignFrame.right() + 1, DesignFrame.bottom() + 1);
+        const QSize fits(OuterFrame.right() + 1, OuterFrame.bottom() + 1);
         QTest::newRow("roomy screen") << QRect(0, 0, 1024, 768) << designed;
         QTest::newRow("exactly fits") << QRect({0, 0}, fits) << designed;
         QTest::newRow("one pixel too narrow") << QRect({0, 0}, fits - QSize(1, 0)) << designed - QPoint(1, 0);
         QTest::newRow("one pixel too low") << QRect({0, 0}, fits - QSize(0, 1)) << designed - QPoint(0, 1);
         QTest::newRow("1280x1024 at scale 2")
-            << QRect(0, 0, 640, 512) << QPoint(640 - DesignFrame.width(), 512 - DesignFrame.height());
+            << QRect(0, 0, 640, 512) << QPoint(640 - OuterFrame.width(), 512 - OuterFrame.height());
         QTest::newRow("panel above, still fits") << QRect(0, 40, 1024, 728) << designed;
         QTest::newRow("wide panel at the left") << QRect(200, 0, 824, 768) << QPoint(200, designed.y());
         QTest::newRow("tall panel at the top") << QRect(0, 150, 1024, 618) << QPoint(designed.x(), 150);
@@ -91,7 +91,7 @@ private slots:
     {
         QFETCH(const QRect, area);
         QFETCH(const QPoint, place);
-        QCOMPARE(PlaceOnScreen(DesignFrame, area), place);
+        QCOMPARE(PlaceOnScreen(OuterFrame, area), place);
     }
 
     void globalInstanceFollowsTheWindow()
@@ -104,10 +104,10 @@ private slots:
     void windowProperties()
     {
         QCOMPARE(form()->windowTitle(), FormLayout::WindowTitle);
-        QCOMPARE(form()->pos(), DesignFrame.topLeft());
+        QCOMPARE(form()->pos(), OuterFrame.topLeft());
         // Offscreen adds a thin frame; the client area is fitted inside the
         // designed outer size.
-        QCOMPARE(form()->frameGeometry().size(), DesignFrame.size());
+        QCOMPARE(form()->frameGeometry().size(), OuterFrame.size());
         QCOMPARE(QFontInfo(form()->font()).pixelSize(), FormLayout::WindowFont.pixelSize);
         QCOMPARE(QFontInfo(form()->font()).bold(), FormLayout::WindowFont.bold);
         QCOMPARE(form()->Button1->text(), FormLayout::NewGameText);
@@ -264,38 +264,41 @@ private slots:
         QTest::addColumn<QStringList>("before"); // clicks before the keys
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QStringList>("clicks"); // what the keys stand for
-        for (int digit = 1; digit <= 9; ++digit) {
-            const int i = digit - 1;
-            const QString& mainRowCell = CellNames.at(i);
-            // The keypad's top row is 7 8 9.
-            const QString& keypadCell = CellNames.at(((2 - (i / 3)) * 3) + (i % 3));
-            QTest::newRow(qPrintable(QString("main row %1: %2").arg(digit).arg(mainRowCell)))
-                << true << QStringList{} << QStringList{QString::number(digit)} << QStringList{mainRowCell};
-            QTest::newRow(qPrintable(QString("keypad %1: %2").arg(digit).arg(keypadCell)))
-                << true << QStringList{} << QStringList{"KP+" + QString::number(digit)} << QStringList{keypadCell};
+        // A row named after a cell takes the cell's key from the table, so
+        // that a changed key cannot leave it testing another cell.
+        const auto mainRow = [](const QString& cell) { return QString::number(FormLayout::MainRowDigit(cell)); };
+        const auto keypad = [](const QString& cell) { return "KP+" + QString::number(FormLayout::KeypadDigit(cell)); };
+        for (const auto& k : FormLayout::CellKeys) {
+            QTest::newRow(qPrintable(QString("main row %1: %2").arg(k.mainRow).arg(k.cell)))
+                << true << QStringList{} << QStringList{mainRow(k.cell)} << QStringList{k.cell};
+            QTest::newRow(qPrintable(QString("keypad %1: %2").arg(k.keypad).arg(k.cell)))
+                << true << QStringList{} << QStringList{keypad(k.cell)} << QStringList{k.cell};
         }
         QTest::newRow("a whole game by keys")
-            << true << QStringList{} << QStringList{"1", "4", "2", "KP+5", "KP+9"}
+            << true << QStringList{}
+            << QStringList{mainRow("r1c1"), mainRow("r2c1"), mainRow("r1c2"), keypad("r2c2"), keypad("r1c3")}
             << QStringList{"r1c1", "r2c1", "r1c2", "r2c2", "r1c3"};
         QTest::newRow("taken cell: refused once")
-            << true << QStringList{"r2c2"} << QStringList{"5"} << QStringList{"r2c2"};
+            << true << QStringList{"r2c2"} << QStringList{mainRow("r2c2")} << QStringList{"r2c2"};
         QTest::newRow("O's mark by keypad: refused")
-            << true << QStringList{"r1c1", "r3c1"} << QStringList{"KP+1"} << QStringList{"r3c1"};
+            << true << QStringList{"r1c1", "r3c1"} << QStringList{keypad("r3c1")} << QStringList{"r3c1"};
         QTest::newRow("before the first game: nothing")
-            << false << QStringList{} << QStringList{"5", "KP+7"} << QStringList{"r2c2", "r1c1"};
+            << false << QStringList{} << QStringList{mainRow("r2c2"), keypad("r1c1")} << QStringList{"r2c2", "r1c1"};
         QTest::newRow("after a win: nothing")
-            << true << QStringList{"r1c1", "r2c1", "r1c2", "r2c2", "r1c3"} << QStringList{"9", "KP+3"}
-            << QStringList{"r3c3", "r3c3"};
-        QTest::newRow("held down: one move") << true << QStringList{} << QStringList{"5 held"} << QStringList{"r2c2"};
+            << true << QStringList{"r1c1", "r2c1", "r1c2", "r2c2", "r1c3"}
+            << QStringList{mainRow("r3c3"), keypad("r3c3")} << QStringList{"r3c3", "r3c3"};
+        QTest::newRow("held down: one move")
+            << true << QStringList{} << QStringList{mainRow("r2c2") + " held"} << QStringList{"r2c2"};
         QTest::newRow("held on a taken cell: one message")
-            << true << QStringList{"r1c1"} << QStringList{"1 held"} << QStringList{"r1c1"};
+            << true << QStringList{"r1c1"} << QStringList{mainRow("r1c1") + " held"} << QStringList{"r1c1"};
         QTest::newRow("shifted digit, as some layouts type it")
-            << true << QStringList{} << QStringList{"Shift+3"} << QStringList{"r1c3"};
+            << true << QStringList{} << QStringList{"Shift+" + mainRow("r1c3")} << QStringList{"r1c3"};
         QTest::newRow("with Ctrl, Alt or Meta: someone else's")
             << true << QStringList{} << QStringList{"Ctrl+1", "Alt+2", "Meta+3", "Ctrl+KP+4"} << QStringList{};
         QTest::newRow("0: no cell") << true << QStringList{} << QStringList{"0", "KP+0"} << QStringList{};
         QTest::newRow("focus on Close: still the board's")
-            << true << QStringList{} << QStringList{"Tab", "7", "Tab", "KP+3"} << QStringList{"r3c1", "r3c3"};
+            << true << QStringList{} << QStringList{"Tab", mainRow("r3c1"), "Tab", keypad("r3c3")}
+            << QStringList{"r3c1", "r3c3"};
     }
 
     void keysPlayAsClicksOnTheirCells()
@@ -321,8 +324,13 @@ private slots:
                 pressKey(k);
             }
         });
-        QCOMPARE(byKeys.first, byClicks.first);
-        QCOMPARE(byKeys.second, byClicks.second);
+        const QString report = QString("the keys %1 left \"%2\" with %3 messages open, the clicks on %4 "
+                                       "(their cells in FormLayout::CellKeys) \"%5\" with %6")
+                                   .arg(keys.join(' '), byKeys.first)
+                                   .arg(byKeys.second)
+                                   .arg(clicks.join(' '), byClicks.first)
+                                   .arg(byClicks.second);
+        QVERIFY2(byKeys == byClicks, qPrintable(report));
     }
 
     void keysNeverReachTheBoardBehindTheMessage()

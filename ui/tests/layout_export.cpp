@@ -2,8 +2,9 @@
 // the tests' table of the designed window, and the mark values and lines of
 // the tests' rules model; form-layout.sh for the shell library,
 // form-layout.json for Python. The
-// scripts compute where to click and what to expect from these, so a moved
-// control or a changed text needs changing in FormLayout.h alone.
+// scripts compute where to click, which keys to press and what to expect
+// from these, so a moved control, a changed text or a cell's new key needs
+// changing in FormLayout.h alone.
 // Usage: layout_export DIRECTORY
 
 #include "FormLayout.h"
@@ -96,16 +97,25 @@ int main(int argc, char* argv[])
     for (auto t = texts.begin(); t != texts.end(); ++t) {
         shellTexts += QStringLiteral("    [%1]=%2\n").arg(t.key(), ShellQuoted(t.value().toString()));
     }
+    QJsonObject keys;
+    QString shellMainRowKeys;
+    QString shellKeypadKeys;
+    for (const auto& k : FormLayout::CellKeys) {
+        keys.insert(k.cell, QJsonObject{{"main_row", k.mainRow}, {"keypad", k.keypad}});
+        shellMainRowKeys += QStringLiteral("    [%1]=%2\n").arg(k.cell).arg(k.mainRow);
+        shellKeypadKeys += QStringLiteral("    [%1]=%2\n").arg(k.cell).arg(k.keypad);
+    }
     QJsonObject sums;
     for (const auto& s : FormLayout::SumLabels) {
         sums.insert(s.name,
                     QJsonObject{{"pos", QJsonArray{s.pos.x(), s.pos.y()}}, {"text", s.text}, {"line", s.line}});
     }
     const QJsonObject layout{
-        {"frame", Numbers(FormLayout::DesignFrame)},
+        {"outer_frame", Numbers(FormLayout::OuterFrame)},
         {"controls", controls},
         {"sum_labels", sums},
         {"texts", texts},
+        {"keys", keys},
         {"contrast",
          QJsonObject{{"greyed", FormLayout::GreyedContrast}, {"greyed_to_text", FormLayout::GreyedToTextContrast}}},
         {"marks", QJsonObject{{"X", model::Value(model::Mark::X)}, {"O", model::Value(model::Mark::O)}}},
@@ -117,13 +127,18 @@ int main(int argc, char* argv[])
     out << "# The build's facts and the tests' table of the designed window, written\n"
         << "# by layout_export; read by build_facts (shell/lib.sh). Rectangles are\n"
         << "# \"left top width height\", the frame on the screen, the controls in the\n"
-        << "# client area; texts by the names form-layout.json gives them.\n"
+        << "# client area; texts by the names form-layout.json gives them; the\n"
+        << "# digit that plays each cell, on the main row and on the keypad.\n"
         << "TICTACTOE_APP_ID=" << ShellQuoted(QStringLiteral(TICTACTOE_APP_ID)) << '\n'
-        << "TICTACTOE_DESIGN_FRAME=" << ShellQuoted(Words(FormLayout::DesignFrame)) << '\n'
+        << "TICTACTOE_OUTER_FRAME=" << ShellQuoted(Words(FormLayout::OuterFrame)) << '\n'
         << "declare -gA TICTACTOE_CONTROL_RECTS=(\n"
         << shellRects << ")\n"
         << "declare -gA TICTACTOE_TEXTS=(\n"
-        << shellTexts << ")\n";
+        << shellTexts << ")\n"
+        << "declare -gA TICTACTOE_MAIN_ROW_KEYS=(\n"
+        << shellMainRowKeys << ")\n"
+        << "declare -gA TICTACTOE_KEYPAD_KEYS=(\n"
+        << shellKeypadKeys << ")\n";
     out.flush();
 
     const bool written = Write(dir.filePath("form-layout.json"), QJsonDocument(layout).toJson())

@@ -158,7 +158,7 @@ private slots:
         QCOMPARE(pixmap.size(), form()->size() * scale_);
 
         // Layout and fonts stay in the design's logical pixels.
-        QCOMPARE(form()->frameGeometry(), FormLayout::DesignFrame);
+        QCOMPARE(form()->frameGeometry(), FormLayout::OuterFrame);
         const auto where = [](const QRect& r) {
             return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
         };

@@ -56,7 +56,7 @@ constexpr int CloseButton = 1;
 
 QString ButtonName(int b) { return b == NewGameButton ? FormLayout::NewGameText : FormLayout::CloseText; }
 
-const QSize DesignSize = FormLayout::DesignFrame.size();
+const QSize OuterSize = FormLayout::OuterFrame.size();
 
 // Everything a player can read off the window, plus where the keyboard goes.
 struct Screen {
@@ -185,7 +185,7 @@ public:
         std::ranges::copy(designSums, screen.sums.begin());
         screen.visible = true;
         screen.focus = NewGameButton;
-        screen.size = DesignSize.shrunkBy(frame);
+        screen.size = OuterSize.shrunkBy(frame);
     }
 
     // What a completed left click on a target does; returns the message it
@@ -291,9 +291,12 @@ struct Event {
     bool held = false;   // held down long enough to repeat
     QSize size;
 
-    // The digit that plays the target cell: the main row reads 1 2 3 along
-    // the top row, the keypad has 7 8 9 there, where the cells lie.
-    int digit() const { return (keypad ? ((2 - (target / 3)) * 3) + (target % 3) : target) + 1; }
+    // The digit that plays the target cell.
+    int digit() const
+    {
+        const QString& cell = CellNames.at(target);
+        return keypad ? FormLayout::KeypadDigit(cell) : FormLayout::MainRowDigit(cell);
+    }
 
     QString describe() const
     {
@@ -343,6 +346,9 @@ private:
     bool whileOpen_ = false;
     QWidget* openMessage_ = nullptr;
     QStringList nestedMessages_;
+    // The event being sent, and whether the model expects it to open a message.
+    QString sending_;
+    bool messageExpected_ = false;
 
     struct Tally {
         std::array<int, 4> cellClicks{}; // by Model::Phase
@@ -465,7 +471,7 @@ private:
                 e.key = pick(2) == 0 ? Qt::Key_Escape : Qt::Key_X;
             } else {
                 e.kind = Event::Kind::Resize;
-                e.size = pick(3) == 0 ? DesignSize : QSize(150 + pick(650), 120 + pick(580));
+                e.size = pick(3) == 0 ? OuterSize : QSize(150 + pick(650), 120 + pick(580));
             }
             if (e.kind == Event::Kind::Key || e.kind == Event::Kind::CellKey || e.kind == Event::Kind::Resize) {
                 return e;
@@ -692,6 +698,14 @@ private:
         if (!failure_.isEmpty()) {
             return;
         }
+        if (!messageExpected_) {
+            // Else the checks below would blame the input behind the message.
+            const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            fail("after " + sending_ + ": the window opened "
+                 + (box != nullptr ? Quoted(box->text()) : QString("a modal window"))
+                 + ", where the model expects no message");
+            return;
+        }
         whileOpen_ = true;
         openMessage_ = QApplication::activeModalWidget();
         const int n = pick(4);
@@ -749,6 +763,8 @@ private:
         tally_.resizes += e.kind == Event::Kind::Resize ? 1 : 0;
 
         const qsizetype before = closer_->count();
+        sending_ = e.describe();
+        messageExpected_ = !wantMessages.isEmpty();
         send(e);
         if (!failure_.isEmpty()) {
             return;
