@@ -2,7 +2,7 @@
 # The real program under a desktop players run (shell/desktops.sh), checked
 # as on the suite's own window manager, and reported line by line: the outer
 # frame, the refusal message's place and the exit status.
-#   X11 (mutter-x11, kwin-x11, xfwm4): the frame at 171,133 562x480; the
+#   X11 (mutter-x11, kwin-x11, xfwm4): the designed outer frame; the
 #     message of a move refused by real clicks a transient of the game
 #     window, modal, centred on the screen; real clicks behind it change
 #     nothing; a whole game by real clicks, read back through the
