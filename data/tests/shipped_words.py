@@ -82,7 +82,7 @@ def facts(layout):
         f[f"wins.{mark}"] = str(3 * value)
     for name, label in layout["sum_labels"].items():
         f[f"lines.{name}"] = label["line"]
-    x, y, w, h = layout["frame"]
+    x, y, w, h = layout["outer_frame"]
     f["frame.size"] = f"{w}x{h}"
     f["frame.place"] = f"{x},{y}"
     move = layout["texts"]["move"]
@@ -91,16 +91,13 @@ def facts(layout):
             for col in (1, 2, 3):
                 f[f"move.{mark}.{row}.{col}"] = (
                     move.replace("%1", mark).replace("%2", str(row)).replace("%3", str(col)))
-    keys = layout.get("keys", {})
-    for how in ("main", "keypad"):
-        by_cell = keys.get(how)
-        if not by_cell:
-            continue
+    keys = layout["keys"]
+    for how, name in (("main", "main_row"), ("keypad", "keypad")):
         # The digits of each row of cells, left to right.
         for row in (1, 2, 3):
-            f[f"keys.{how}.{row}"] = " ".join(str(by_cell[f"r{row}c{col}"]) for col in (1, 2, 3))
-    for cell, digit in keys.get("main", {}).items():
-        f[f"keys.cell.{cell[1]}.{cell[3]}"] = str(digit)
+            f[f"keys.{how}.{row}"] = " ".join(str(keys[f"r{row}c{col}"][name]) for col in (1, 2, 3))
+    for cell, key in keys.items():
+        f[f"keys.cell.{cell[1]}.{cell[3]}"] = str(key["main_row"])
     return f
 
 
