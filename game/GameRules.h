@@ -15,8 +15,8 @@ inline constexpr Mark MarkEmpty = 0;
 inline constexpr Mark MarkX = 4;
 inline constexpr Mark MarkO = -3;
 
-// With 4 and -3 every mix of up to three marks sums differently, so these two
-// sums can only come from three equal marks.
+// With these values every mix of up to three marks sums differently, so these
+// two sums can only come from three equal marks.
 inline constexpr Mark XWinSum = 3 * MarkX;
 inline constexpr Mark OWinSum = 3 * MarkO;
 
