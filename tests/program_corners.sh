@@ -1,7 +1,7 @@
 #!/bin/bash
 # The real program at the corners of its use, on a private X display with a
 # window manager and an accessibility bus, driven through X and AT-SPI.
-# Usage: program_corners.sh CASE PROGRAM
+# Usage: program_corners.sh CASE PROGRAM [QT_VERSION]
 #   command-line  Qt's own options change nothing: caption, place, size,
 #                 look (pixel for pixel) and window class stay as designed
 #   message       the refusal message is a transient of the game window,
@@ -17,9 +17,13 @@
 #   scale2        at scale 2 on a 1280x1024 screen the whole window is on it
 #   no-display    with no display, or no platform plugin to reach one: one
 #                 line naming which, status 1, no abort
+#   start-messages
+#                 what Qt warns of while the program starts comes out as a
+#                 plain Qt program prints it: same text, type and category
 set -eu
 case=$1
 program=$2
+qt_version=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../shell/lib.sh"
 build_facts
@@ -169,6 +173,32 @@ no-display)
     # With a display there, the missing plugin is what failed.
     session_x
     refused '^tictactoe: no usable Qt platform plugin .*(.*"nonexistent".*)$' QT_QPA_PLATFORM=nonexistent
+    ;;
+start-messages)
+    session_x
+    # Warnings Qt gives while it starts: of an unknown style, and on Qt 6.4,
+    # which looks for its runtime directory then, of one that cannot be
+    # made, a warning without a category.
+    export XDG_RUNTIME_DIR=/dev/null/runtime QT_STYLE_OVERRIDE=nonexistent
+    for pattern in '' '%{type} %{if-category}[%{category}] %{endif}%{message}'; do
+        if [ -n "$pattern" ]; then
+            export QT_MESSAGE_PATTERN=$pattern
+        fi
+        "$TICTACTOE_BUILD_DIR/tests/plain_start" >"$SESSION_TMP/plain.log" 2>&1 \
+            || fail "the plain Qt program failed to start"
+        grep -q nonexistent "$SESSION_TMP/plain.log" \
+            || fail "Qt gave no warning of the unknown style: $(cat "$SESSION_TMP/plain.log")"
+        if [[ $qt_version == 6.4.* ]]; then
+            grep -q /dev/null/runtime "$SESSION_TMP/plain.log" \
+                || fail "Qt 6.4 gave no warning of the runtime directory: $(cat "$SESSION_TMP/plain.log")"
+        fi
+        start
+        close_by_box "$win"
+        head -n "$(wc -l <"$SESSION_TMP/plain.log")" "$SESSION_TMP/app.log" >"$SESSION_TMP/game.log"
+        echo "message pattern ${pattern:-(default)}, the game said: $(cat "$SESSION_TMP/game.log")"
+        diff -u "$SESSION_TMP/plain.log" "$SESSION_TMP/game.log" \
+            || fail "the game's start-up messages differ from a plain Qt program's (above)"
+    done
     ;;
 *)
     echo "unknown case: $case" >&2

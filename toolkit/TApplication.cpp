@@ -14,8 +14,10 @@
 namespace {
 
 // What Qt says while the application object starts, held back: on success it
-// is passed on unchanged; when the platform cannot start it would only be the
-// several-line preamble of an abort.
+// is passed on as Qt would have printed it; when the platform cannot start it
+// would only be the several-line preamble of an abort. A file, function or
+// category Qt gave none of stays null, since Qt prints an empty one
+// differently (": " before the text).
 struct HeldMessage {
     QtMsgType type = QtDebugMsg;
     QByteArray file;
@@ -29,6 +31,11 @@ std::mutex HeldMutex;
 QList<HeldMessage> Held;
 QtMessageHandler PreviousHandler = nullptr;
 std::array<char, sizeof("tictactoe")> FallbackName{"tictactoe"};
+
+const char* OrNull(const QByteArray& bytes)
+{
+    return bytes.isNull() ? nullptr : bytes.constData();
+}
 
 // How well a held message names why the platform could not start: the
 // platform's own complaint ("could not connect to display :0") first, then
@@ -99,8 +106,7 @@ TApplication::TApplication(int argc, char** argv)
         held.swap(Held);
     }
     for (const HeldMessage& m : held) {
-        const QMessageLogContext context(m.file.constData(), m.line, m.function.constData(),
-                                         m.category.constData());
+        const QMessageLogContext context(OrNull(m.file), m.line, OrNull(m.function), OrNull(m.category));
         qt_message_output(m.type, context, m.text);
     }
 }
