@@ -1,7 +1,7 @@
 #!/bin/bash
 # The real program at the corners of its use, on a private X display with a
 # window manager and an accessibility bus, driven through X and AT-SPI.
-# Usage: program_corners.sh CASE PROGRAM
+# Usage: program_corners.sh CASE PROGRAM [QT_VERSION]
 #   command-line  Qt's own options change nothing: caption, place, size,
 #                 look (pixel for pixel) and window class stay as designed
 #   message       the refusal message is a transient of the game window,
@@ -15,11 +15,16 @@
 #                 on a board locked by a win, the greyed marks read at 3:1
 #                 or better on their cells and still look greyed
 #   scale2        at scale 2 on a 1280x1024 screen the whole window is on it
-#   no-display    with no display, or no platform plugin to reach one: one
-#                 line naming which, status 1, no abort
+#   no-display    with no display, no platform plugin that loads, or a
+#                 platform that fails to start: one line naming which and
+#                 why, status 1, no abort, within two seconds
+#   start-messages
+#                 what Qt warns of while the program starts comes out as a
+#                 plain Qt program prints it: same text, type and category
 set -eu
 case=$1
 program=$2
+qt_version=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../shell/lib.sh"
 build_facts
@@ -148,27 +153,77 @@ scale2)
     ;;
 no-display)
     # Starts the program in its environment changed by ENV_ARG... (env's
-    # arguments); it must fail in one line matching PATTERN.
+    # arguments); within two seconds it must fail with status 1, in one line
+    # that begins with WORDS and gives, in parentheses, a reason that
+    # matches PATTERN.
     refused() {
-        local pattern=$1 status=0
-        shift
-        env "$@" "$program" >"$SESSION_TMP/out" 2>"$SESSION_TMP/err" </dev/null || status=$?
-        echo "$*: status $status, said: $(cat "$SESSION_TMP/err")"
+        local words=$1 pattern=$2 status=0 started took said reason
+        shift 2
+        started=$(date +%s%N)
+        timeout 10 env "$@" "$program" >"$SESSION_TMP/out" 2>"$SESSION_TMP/err" </dev/null || status=$?
+        took=$((($(date +%s%N) - started) / 1000000))
+        said=$(cat "$SESSION_TMP/err")
+        echo "$*: status $status after $took ms, said: $said"
         # As the manual page's EXIT STATUS states it.
         [ "$status" -eq 1 ] || fail "status $status, expected 1 (tictactoe(6), EXIT STATUS)"
+        [ "$took" -le 2000 ] || fail "it took $took ms to give up"
         [ "$(wc -l <"$SESSION_TMP/err")" -eq 1 ] || fail "said $(wc -l <"$SESSION_TMP/err") lines, expected 1"
-        grep -q "$pattern" "$SESSION_TMP/err" || fail "the line does not name the problem"
+        [[ $said == "$words ("*")" ]] || fail "the line does not begin \"$words (\""
+        reason=${said#"$words ("}
+        grep -q -- "$pattern" <<<"${reason%)}" || fail "the reason does not match $pattern"
         ! grep -qi reinstall "$SESSION_TMP/err" || fail "the line advises reinstalling"
         [ ! -s "$SESSION_TMP/out" ] || fail "wrote to standard output"
     }
+    no_display="tictactoe: no display to open the game window on"
+    no_plugin="tictactoe: no usable Qt platform plugin to open the game window with"
     # The cause comes from the platform that failed, not from whatever else
     # Qt warned of first.
     for platform in "" xcb wayland; do
-        refused '^tictactoe: no display .*(.*display.*)$' -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM="$platform"
+        refused "$no_display" display -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM="$platform"
     done
-    # With a display there, the missing plugin is what failed.
+    [ ! -e /tmp/.X11-unix/X4242 ] || fail "display :4242 exists here"
+    refused "$no_display" ':4242' -u WAYLAND_DISPLAY DISPLAY=:4242
+    refused "$no_display" display -u DISPLAY WAYLAND_DISPLAY=no-such-compositor QT_QPA_PLATFORM=wayland
+    # With a display there, the plugin is what failed: none of the name, or
+    # one whose library is missing, found among Qt's plugins or in a plugin
+    # path of its own, where the loader's own reason names the library.
     session_x
-    refused '^tictactoe: no usable Qt platform plugin .*(.*"nonexistent".*)$' QT_QPA_PLATFORM=nonexistent
+    refused "$no_plugin" '"nonexistent"' QT_QPA_PLATFORM=nonexistent
+    unloadable=$TICTACTOE_BUILD_DIR/tests/unloadable
+    refused "$no_plugin" 'libtictactoe_absent\.so: cannot open' QT_PLUGIN_PATH="$unloadable" QT_QPA_PLATFORM=unloadable
+    refused "$no_plugin" 'libtictactoe_absent\.so: cannot open' \
+        QT_QPA_PLATFORM_PLUGIN_PATH="$unloadable/platforms" QT_QPA_PLATFORM=unloadable
+    # A platform that loads and then fails on its own: the framebuffer
+    # platform on a DRM device that does not exist.
+    echo '{ "device": "/nonexistent/dri/card0" }' >"$SESSION_TMP/kms.json"
+    refused "tictactoe: the Qt platform failed to start" . QT_QPA_PLATFORM=eglfs \
+        QT_QPA_EGLFS_INTEGRATION=eglfs_kms QT_QPA_EGLFS_KMS_CONFIG="$SESSION_TMP/kms.json"
+    ;;
+start-messages)
+    session_x
+    # Warnings Qt gives while it starts: of an unknown style, and on Qt 6.4,
+    # which looks for its runtime directory then, of one that cannot be
+    # made, a warning without a category.
+    export XDG_RUNTIME_DIR=/dev/null/runtime QT_STYLE_OVERRIDE=nonexistent
+    for pattern in '' '%{type} %{if-category}[%{category}] %{endif}%{message}'; do
+        if [ -n "$pattern" ]; then
+            export QT_MESSAGE_PATTERN=$pattern
+        fi
+        "$TICTACTOE_BUILD_DIR/tests/plain_start" >"$SESSION_TMP/plain.log" 2>&1 \
+            || fail "the plain Qt program failed to start"
+        grep -q nonexistent "$SESSION_TMP/plain.log" \
+            || fail "Qt gave no warning of the unknown style: $(cat "$SESSION_TMP/plain.log")"
+        if [[ $qt_version == 6.4.* ]]; then
+            grep -q /dev/null/runtime "$SESSION_TMP/plain.log" \
+                || fail "Qt 6.4 gave no warning of the runtime directory: $(cat "$SESSION_TMP/plain.log")"
+        fi
+        start
+        close_by_box "$win"
+        head -n "$(wc -l <"$SESSION_TMP/plain.log")" "$SESSION_TMP/app.log" >"$SESSION_TMP/game.log"
+        echo "message pattern ${pattern:-(default)}, the game said: $(cat "$SESSION_TMP/game.log")"
+        diff -u "$SESSION_TMP/plain.log" "$SESSION_TMP/game.log" \
+            || fail "the game's start-up messages differ from a plain Qt program's (above)"
+    done
     ;;
 *)
     echo "unknown case: $case" >&2

@@ -1,21 +1,31 @@
 #include "TApplication.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QLibrary>
 #include <QList>
 #include <QMessageLogContext>
+#include <QPluginLoader>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 
 namespace {
 
 // What Qt says while the application object starts, held back: on success it
-// is passed on unchanged; when the platform cannot start it would only be the
-// several-line preamble of an abort.
+// is passed on as Qt would have printed it; when the platform cannot start it
+// would only be the several-line preamble of an abort. A file, function or
+// category Qt gave none of stays null, since Qt prints an empty one
+// differently (": " before the text).
 struct HeldMessage {
     QtMsgType type = QtDebugMsg;
     QByteArray file;
@@ -30,34 +40,147 @@ QList<HeldMessage> Held;
 QtMessageHandler PreviousHandler = nullptr;
 std::array<char, sizeof("tictactoe")> FallbackName{"tictactoe"};
 
-// How well a held message names why the platform could not start: the
-// platform's own complaint ("could not connect to display :0") first, then
-// the plugin loader's or a plugin's uncategorised one ("Failed to create
-// wl_display"), then anything else Qt warned of, such as the locale. Qt's
-// fatal message itself only advises reinstalling.
-int CauseRank(const HeldMessage& m)
+const char* OrNull(const QByteArray& bytes)
 {
-    if (m.type != QtWarningMsg && m.type != QtCriticalMsg) {
-        return 3;
-    }
-    if (m.category.startsWith("qt.qpa.") && m.category != "qt.qpa.plugin") {
-        return 0;
-    }
-    return m.category.isEmpty() || m.category == "qt.qpa.plugin" ? 1 : 2;
+    return bytes.isNull() ? nullptr : bytes.constData();
 }
 
-[[noreturn]] void NoPlatform()
+// Qt's platform plugin loader speaks in this category, and only when it has
+// failed a platform named to it: not found, or found and not created.
+bool IsFromPluginLoader(const HeldMessage& m)
 {
-    const auto cause = std::ranges::min_element(
-        Held, [](const HeldMessage& a, const HeldMessage& b) { return CauseRank(a) < CauseRank(b); });
-    const bool named = cause != Held.cend() && CauseRank(*cause) < 3;
-    // Where the plugin loader alone complains, no platform plugin could be
-    // had at all: whether a display exists is then not what failed.
-    QByteArray line = named && cause->category == "qt.qpa.plugin"
-        ? "tictactoe: no usable Qt platform plugin to open the game window with"
-        : "tictactoe: no display to open the game window on";
-    if (named) {
-        line += " (" + cause->text.simplified().toLocal8Bit() + ')';
+    return m.category == "qt.qpa.plugin";
+}
+
+bool IsComplaint(const HeldMessage& m)
+{
+    return (m.type == QtWarningMsg || m.type == QtCriticalMsg) && !IsFromPluginLoader(m);
+}
+
+const HeldMessage* Latest(const QList<HeldMessage>& held, bool (*matches)(const HeldMessage&))
+{
+    const HeldMessage* latest = nullptr;
+    for (const HeldMessage& m : held) {
+        if (matches(m)) {
+            latest = &m;
+        }
+    }
+    return latest;
+}
+
+// The loader names, in quotes, each platform it failed and the directory it
+// was given to look in: the one place Qt tells which plugin file it tried,
+// so that the loader can be asked about that file again. What failed is
+// told by the loader's answers, not by these words.
+struct TriedPlatform {
+    QString name;
+    QString directory;
+};
+
+QList<TriedPlatform> TriedPlatforms(const QList<HeldMessage>& held)
+{
+    QList<TriedPlatform> tried;
+    for (const HeldMessage& m : held) {
+        const QStringList parts = m.text.split(u'"');
+        if (IsFromPluginLoader(m) && parts.size() >= 5) {
+            tried.append({parts.at(1), parts.at(3)});
+        }
+    }
+    return tried;
+}
+
+QStringList PlatformPluginFiles(const QList<TriedPlatform>& tried)
+{
+    const QStringList paths = QCoreApplication::libraryPaths();
+    QStringList directories;
+    std::ranges::transform(paths, std::back_inserter(directories),
+                           [](const QString& path) { return path + QStringLiteral("/platforms"); });
+    for (const TriedPlatform& platform : tried) {
+        if (!platform.directory.isEmpty()) {
+            directories.append(platform.directory);
+        }
+    }
+    QStringList files;
+    for (const QString& directory : directories) {
+        const QDir dir(directory);
+        for (const QString& name : dir.entryList(QDir::Files)) {
+            if (QLibrary::isLibrary(name)) {
+                files.append(dir.absoluteFilePath(name));
+            }
+        }
+    }
+    return files;
+}
+
+bool Serves(const QString& file, const TriedPlatform& platform)
+{
+    const QJsonObject metaData = QPluginLoader(file).metaData().value(QStringLiteral("MetaData")).toObject();
+    const QStringList keys = metaData.value(QStringLiteral("Keys")).toVariant().toStringList();
+    return keys.contains(platform.name, Qt::CaseInsensitive);
+}
+
+struct Cause {
+    QByteArray line;
+    QString reason;
+};
+
+// Why the platform plugin loader gave up, by what the loader itself finds:
+// a platform plugin that loaded and then created no platform could reach no
+// display; one that will not load, or none found, leaves no usable plugin.
+Cause LoaderGaveUp(const QList<HeldMessage>& held)
+{
+    const QList<TriedPlatform> tried = TriedPlatforms(held);
+    const QStringList files = PlatformPluginFiles(tried);
+    bool loaded = std::ranges::any_of(files, [](const QString& file) { return QPluginLoader(file).isLoaded(); });
+    QString loadError;
+    for (const TriedPlatform& platform : tried) {
+        for (const QString& file : files) {
+            if (loaded || !Serves(file, platform)) {
+                continue;
+            }
+            // The loader keeps no reason for a plugin it could not load; a
+            // second try gives it again. One that loads now was not what
+            // failed.
+            QLibrary library(file);
+            loaded = library.load();
+            if (!loaded && loadError.isEmpty()) {
+                loadError = library.errorString();
+            }
+        }
+    }
+    if (loaded) {
+        // The platform's own complaint, in its category ("could not connect
+        // to display :0"), else the last warning before the loader gave up:
+        // Qt 6.4's Wayland platform complains without a category, after
+        // whatever else Qt warned of, such as the runtime directory.
+        const HeldMessage* complaint = Latest(held, [](const HeldMessage& m) {
+            return IsComplaint(m) && m.category.startsWith("qt.qpa.");
+        });
+        if (complaint == nullptr) {
+            complaint = Latest(held, IsComplaint);
+        }
+        return {"tictactoe: no display to open the game window on",
+                complaint != nullptr ? complaint->text : QString()};
+    }
+    if (loadError.isEmpty()) {
+        const auto said = std::ranges::find_if(held, IsFromPluginLoader);
+        loadError = said != held.cend() ? said->text : QString();
+    }
+    return {"tictactoe: no usable Qt platform plugin to open the game window with", loadError};
+}
+
+[[noreturn]] void NoPlatform(const QList<HeldMessage>& held, const QString& fatal)
+{
+    // Qt's own fatal message after the loader's only advises reinstalling;
+    // any other is the platform's word on why it stopped.
+    const HeldMessage* last =
+        Latest(held, [](const HeldMessage& m) { return IsFromPluginLoader(m) || IsComplaint(m); });
+    const Cause cause = last != nullptr && IsFromPluginLoader(*last)
+        ? LoaderGaveUp(held)
+        : Cause{"tictactoe: the Qt platform failed to start", fatal};
+    QByteArray line = cause.line;
+    if (!cause.reason.isEmpty()) {
+        line += " (" + cause.reason.simplified().toLocal8Bit() + ')';
     }
     line += '\n';
     std::fputs(line.constData(), stderr);
@@ -67,13 +190,21 @@ int CauseRank(const HeldMessage& m)
     std::_Exit(1);
 }
 
+void Discard(QtMsgType /*type*/, const QMessageLogContext& /*context*/, const QString& /*text*/) {}
+
 void HoldDuringStart(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    const std::scoped_lock lock(HeldMutex);
-    if (type == QtFatalMsg) {
-        NoPlatform();
+    std::unique_lock lock(HeldMutex);
+    if (type != QtFatalMsg) {
+        Held.append({type, context.file, context.line, context.function, context.category, text});
+        return;
     }
-    Held.append({type, context.file, context.line, context.function, context.category, text});
+    // What the plugin loader says while it is asked why is not the cause.
+    qInstallMessageHandler(&Discard);
+    QList<HeldMessage> held;
+    held.swap(Held);
+    lock.unlock();
+    NoPlatform(held, text);
 }
 
 } // namespace
@@ -99,8 +230,7 @@ TApplication::TApplication(int argc, char** argv)
         held.swap(Held);
     }
     for (const HeldMessage& m : held) {
-        const QMessageLogContext context(m.file.constData(), m.line, m.function.constData(),
-                                         m.category.constData());
+        const QMessageLogContext context(OrNull(m.file), m.line, OrNull(m.function), OrNull(m.category));
         qt_message_output(m.type, context, m.text);
     }
 }

@@ -26,8 +26,9 @@ private:
 // program's name alone: none of Qt's own options (-geometry, -style,
 // -stylesheet, ...) can change the designed window, and other arguments are
 // ignored. When Qt cannot start its platform (no display to open the window
-// on, or no platform plugin to reach one with), it says which in one line on
-// standard error and exits with status 1, where Qt alone would abort.
+// on, no platform plugin that loads, or a platform that fails as it starts),
+// it says which and why in one line on standard error and exits with status
+// 1, where Qt alone would abort.
 class TApplication : private detail::ProgramName, public QApplication {
 public:
     TApplication(int argc, char** argv);

@@ -1,0 +1,6 @@
+int tictactoe_absent();
+
+int tictactoe_absent()
+{
+    return 0;
+}
