@@ -109,6 +109,8 @@ def groff_text(source):
                r"\fI": ""}
     out = []
     for number, line in enumerate(source.splitlines(), 1):
+        if line.startswith(('.\\"', "'\\\"")):
+            continue
         request = re.match(r"\.([A-Z]{1,2})\s*(.*)", line)
         if request:
             macro, rest = request.groups()
