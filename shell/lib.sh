@@ -19,6 +19,7 @@
 #                          TICTACTOE_MAIN_ROW_KEYS, TICTACTOE_KEYPAD_KEYS
 #   desktop_value FILE KEY a key of a desktop entry's [Desktop Entry] group
 #   desktop_exec FILE      its Exec command, field codes (%f, %U...) left out
+#   shipped_languages      the languages of po/LINGUAS, one a line
 #   fail MESSAGE           says what failed, with the output of the program
 #                          a session started, and exits 1
 # and, from session.sh, the real program on a display of its own (Xvfb and a
@@ -67,6 +68,10 @@ desktop_value() {
 
 desktop_exec() {
     desktop_value "$1" Exec | sed 's/ *%[fFuUick]//g'
+}
+
+shipped_languages() {
+    sed 's/#.*//' "$TICTACTOE_SOURCE_DIR/po/LINGUAS" | tr -s ' \t' '\n' | grep .
 }
 
 fail() {

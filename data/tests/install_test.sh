@@ -2,7 +2,8 @@
 # `cmake --install` into a fresh prefix puts every file where the desktop
 # looks for it, nothing else, and the files agree with one another: the entry
 # runs the installed program, names the installed icon and matches the
-# window's class; the metadata launches the entry and provides the program.
+# window's class; the metadata launches the entry and provides the program;
+# both speak every shipped language, and so does the manual page.
 # Usage: install_test.sh BUILD_DIR APP_ID MAN_LANGUAGES ICON_SIZE...
 #   MAN_LANGUAGES: the languages of the translated manual pages, in one argument
 set -eu
@@ -64,6 +65,10 @@ metainfo=share/metainfo/$id.metainfo.xml
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
     || fail "the metadata does not launch $id.desktop"
 grep -q "<binary>$program</binary>" "$metainfo" || fail "the metadata does not provide $program"
+
+# shellcheck disable=SC2046
+"$here/translated_files_test.py" "share/applications/$id.desktop" "$metainfo" $(shipped_languages) \
+    || fail "the installed desktop entry or metadata lacks a language"
 
 # The installed tree as a software centre reads it.
 "$here/appstream_validate.sh" appstreamcli validate-tree "$prefix" || fail "appstreamcli validate-tree"

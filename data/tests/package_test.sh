@@ -1,10 +1,11 @@
 #!/bin/bash
 # The Debian package that scripts/build-package made: its control fields, its
 # Depends worked out from the libraries the program links, and its files in
-# the places Debian Policy gives them. It is then installed by dpkg into a
-# throwaway root, its dependencies checked against the versions this machine
-# has, and the desktop entry's Exec command started from there in a real X
-# window, which must carry the class the entry names and close cleanly.
+# the places Debian Policy gives them, the desktop entry and metadata in every
+# shipped language. It is then installed by dpkg into a throwaway root, its
+# dependencies checked against the versions this machine has, and the
+# desktop entry's Exec command started from there in a real X window, which
+# must carry the class the entry names and close cleanly.
 # Usage: package_test.sh PACKAGE_DIR APP_ID VERSION LANGUAGES
 #   LANGUAGES: po/LINGUAS's, in one argument: each has its manual page
 set -eu
@@ -80,6 +81,11 @@ file -b "$root/usr/games/tictactoe" | grep -q ', stripped' || fail "the packaged
 # Its libraries are the system's: no search path of its own (Qt's standard
 # project setup would add $ORIGIN ones).
 ! readelf -d "$root/usr/games/tictactoe" | grep -E '\((RPATH|RUNPATH)\)' || fail "the packaged program sets a library search path"
+
+# shellcheck disable=SC2046
+"$(dirname "$0")/translated_files_test.py" "$root/usr/share/applications/$id.desktop" \
+    "$root/usr/share/metainfo/$id.metainfo.xml" $(shipped_languages) \
+    || fail "the packaged desktop entry or metadata lacks a language"
 
 # A desktop's PATH may lack /usr/games, so the entry must name the program by
 # its full path, which here lies under the throwaway root.

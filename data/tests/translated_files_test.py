@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Checks that the desktop entry and the AppStream metadata, as built,
+installed or packaged, speak every shipped language: the entry carries
+Name, GenericName, Comment and Keywords in each (Keywords a list of the
+translator's own, ended by a semicolon), and the metadata its name, its
+summary and every paragraph of its description.
+
+Usage: translated_files_test.py DESKTOP_ENTRY METAINFO LANG...
+"""
+
+import sys
+import xml.etree.ElementTree as ET
+
+KEYS = ("Name", "GenericName", "Comment", "Keywords")
+LANG_ATTR = "{http://www.w3.org/XML/1998/namespace}lang"
+
+
+def desktop_keys(path):
+    keys, group = {}, None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line.startswith("["):
+                group = line
+            elif group == "[Desktop Entry]" and "=" in line and not line.startswith("#"):
+                key, value = line.split("=", 1)
+                keys[key.strip()] = value.strip()
+    return keys
+
+
+def check_desktop(path, languages):
+    keys = desktop_keys(path)
+    problems = []
+    for lang in languages:
+        lacking = [key for key in KEYS if not keys.get(f"{key}[{lang}]")]
+        if lacking:
+            problems.append(f"{path}: no {' '.join(lacking)} in {lang}")
+        words = keys.get(f"Keywords[{lang}]", "")
+        if words and not words.endswith(";"):
+            problems.append(f"{path}: Keywords[{lang}] does not end with a semicolon")
+        if words and words == keys.get("Keywords"):
+            problems.append(f"{path}: Keywords[{lang}] is the English list")
+    return problems
+
+
+def locale_name(tag):
+    """The locale's name (pt_BR) of an xml:lang value. msgfmt writes the name
+    itself in gettext 0.21 (Debian 12) and a BCP 47 tag from 0.23 (Debian 13)
+    on, with the script where the region implies one (pt-BR, zh-Hans-CN)."""
+    language, *rest = tag.split("-")
+    return "_".join([language] + [part for part in rest if not (len(part) == 4 and part.isalpha())])
+
+
+def check_metainfo(path, languages):
+    component = ET.parse(path).getroot()
+    problems = []
+
+    def by_language(elements):
+        found = {}
+        for element in elements:
+            lang = element.get(LANG_ATTR)
+            found.setdefault(locale_name(lang) if lang else None, []).append(element)
+        return found
+
+    names = by_language(component.findall("name"))
+    summaries = by_language(component.findall("summary"))
+    description = component.find("description")
+    paragraphs = by_language(description) if description is not None else {}
+    english = len(paragraphs.get(None, []))
+    if not english:
+        problems.append(f"{path}: no English description")
+    for lang in languages:
+        lacking = [what for what, found in (("name", names), ("summary", summaries)) if lang not in found]
+        if lacking:
+            problems.append(f"{path}: no {' '.join(lacking)} in {lang}")
+        translated = len(paragraphs.get(lang, []))
+        if translated != english:
+            problems.append(f"{path}: {translated} of the description's {english} paragraphs in {lang}")
+    return problems
+
+
+def main():
+    desktop, metainfo, languages = sys.argv[1], sys.argv[2], sys.argv[3:]
+    if not languages:
+        print("no languages given", file=sys.stderr)
+        return 2
+    problems = check_desktop(desktop, languages) + check_metainfo(metainfo, languages)
+    for problem in problems:
+        print("FAIL:", problem, file=sys.stderr)
+    if problems:
+        return 1
+    print(f"ok: the desktop entry and the metadata in {len(languages)} languages: {' '.join(languages)}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
