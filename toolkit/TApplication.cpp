@@ -1,5 +1,7 @@
 #include "TApplication.h"
 
+#include "Translator.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMessageLogContext>
@@ -103,4 +105,5 @@ TApplication::TApplication(int argc, char** argv)
                                          m.category.constData());
         qt_message_output(m.type, context, m.text);
     }
+    InstallTranslator();
 }

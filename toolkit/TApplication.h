@@ -25,7 +25,8 @@ private:
 // The application object. The game reads no command line, so Qt sees the
 // program's name alone: none of Qt's own options (-geometry, -style,
 // -stylesheet, ...) can change the designed window, and other arguments are
-// ignored. When Qt cannot start its platform (no display to open the window
+// ignored. It speaks the language the locale asks for where the program has
+// a catalog of it (Translator.h), English otherwise. When Qt cannot start its platform (no display to open the window
 // on, or no platform plugin to reach one with), it says which in one line on
 // standard error and exits with status 1, where Qt alone would abort.
 class TApplication : private detail::ProgramName, public QApplication {
