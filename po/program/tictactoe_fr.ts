@@ -6,12 +6,12 @@
     <message>
         <source>%1: %2</source>
         <extracomment>What a screen reader reads of a label with a description: %1 says what the label is (a cell&apos;s place, &quot;Row 1, column 3&quot;), %2 what it shows (X, O, a line&apos;s sum). Mind your language&apos;s spacing around the colon.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1&#xa0;: %2</translation>
     </message>
     <message>
         <source>empty</source>
         <extracomment>Read by screen readers for a free cell of the board.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>vide</translation>
     </message>
 </context>
 <context>
@@ -19,7 +19,7 @@
     <message>
         <source>&amp;OK</source>
         <extracomment>The one button of the game&apos;s message under GNOME; &amp; marks the access key.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>&amp;OK</translation>
     </message>
 </context>
 <context>
@@ -27,7 +27,7 @@
     <message>
         <source>OK</source>
         <extracomment>The one button of the game&apos;s message.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -35,132 +35,132 @@
     <message>
         <source>Tic Tac Toe</source>
         <extracomment>The window title, the game&apos;s name.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Morpion</translation>
     </message>
     <message>
         <source>Row 1, column 1</source>
         <extracomment>A cell&apos;s place on the board, read by screen readers before what the cell shows.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Ligne 1, colonne 1</translation>
     </message>
     <message>
         <source>Row 1, column 2</source>
         <extracomment>A cell&apos;s place on the board, read by screen readers before what the cell shows.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Ligne 1, colonne 2</translation>
     </message>
     <message>
         <source>Row 1, column 3</source>
         <extracomment>A cell&apos;s place on the board, read by screen readers before what the cell shows.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Ligne 1, colonne 3</translation>
     </message>
     <message>
         <source>Row 2, column 1</source>
         <extracomment>A cell&apos;s place on the board, read by screen readers before what the cell shows.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Ligne 2, colonne 1</translation>
     </message>
     <message>
         <source>Row 2, column 2</source>
         <extracomment>A cell&apos;s place on the board, read by screen readers before what the cell shows.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Ligne 2, colonne 2</translation>
     </message>
     <message>
         <source>Row 2, column 3</source>
         <extracomment>A cell&apos;s place on the board, read by screen readers before what the cell shows.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Ligne 2, colonne 3</translation>
     </message>
     <message>
         <source>Row 3, column 1</source>
         <extracomment>A cell&apos;s place on the board, read by screen readers before what the cell shows.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Ligne 3, colonne 1</translation>
     </message>
     <message>
         <source>Row 3, column 2</source>
         <extracomment>A cell&apos;s place on the board, read by screen readers before what the cell shows.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Ligne 3, colonne 2</translation>
     </message>
     <message>
         <source>Row 3, column 3</source>
         <extracomment>A cell&apos;s place on the board, read by screen readers before what the cell shows.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Ligne 3, colonne 3</translation>
     </message>
     <message>
         <source>Row 1</source>
         <extracomment>The line of the board a sum label adds up, read by screen readers before the sum.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Ligne 1</translation>
     </message>
     <message>
         <source>Row 2</source>
         <extracomment>The line of the board a sum label adds up, read by screen readers before the sum.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Ligne 2</translation>
     </message>
     <message>
         <source>Row 3</source>
         <extracomment>The line of the board a sum label adds up, read by screen readers before the sum.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Ligne 3</translation>
     </message>
     <message>
         <source>Diagonal from top left</source>
         <extracomment>The line of the board a sum label adds up, read by screen readers before the sum.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Diagonale depuis le coin supérieur gauche</translation>
     </message>
     <message>
         <source>Column 3</source>
         <extracomment>The line of the board a sum label adds up, read by screen readers before the sum.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Colonne 3</translation>
     </message>
     <message>
         <source>Column 2</source>
         <extracomment>The line of the board a sum label adds up, read by screen readers before the sum.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Colonne 2</translation>
     </message>
     <message>
         <source>Column 1</source>
         <extracomment>The line of the board a sum label adds up, read by screen readers before the sum.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Colonne 1</translation>
     </message>
     <message>
         <source>Diagonal from bottom left</source>
         <extracomment>The line of the board a sum label adds up, read by screen readers before the sum.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Diagonale depuis le coin inférieur gauche</translation>
     </message>
     <message>
         <source>Start new Game</source>
         <extracomment>A button: clears the board for a new game. Keep it short, it is 137 pixels wide.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Nouvelle partie</translation>
     </message>
     <message>
         <source>Close</source>
         <extracomment>A button: ends the program.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Fermer</translation>
     </message>
     <message>
         <source>Player X&apos;s Turn</source>
         <extracomment>The status line above the board: whose move it is now. X and O are the marks on the board and stay as they are.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Au tour du joueur X</translation>
     </message>
     <message>
         <source>Player O&apos;s Turn</source>
         <extracomment>The status line above the board: whose move it is now.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Au tour du joueur O</translation>
     </message>
     <message>
         <source>You can&apos;t move here</source>
         <extracomment>A message: the cell clicked is taken, so the move is refused.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Cette case est déjà occupée</translation>
     </message>
     <message>
         <source>%1 in row %2, column %3.</source>
         <extracomment>Spoken by screen readers after a move, before the new status: %1 is the mark placed (X or O), %2 its row and %3 its column, 1 to 3.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 en ligne %2, colonne %3.</translation>
     </message>
     <message>
         <source>Player X won</source>
         <extracomment>The status line once X has three in a line.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Le joueur X a gagné</translation>
     </message>
     <message>
         <source>Player O won</source>
         <extracomment>The status line once O has three in a line.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Le joueur O a gagné</translation>
     </message>
 </context>
 </TS>

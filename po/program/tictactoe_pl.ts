@@ -6,12 +6,12 @@
     <message>
         <source>%1: %2</source>
         <extracomment>What a screen reader reads of a label with a description: %1 says what the label is (a cell&apos;s place, &quot;Row 1, column 3&quot;), %2 what it shows (X, O, a line&apos;s sum). Mind your language&apos;s spacing around the colon.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2</translation>
     </message>
     <message>
         <source>empty</source>
         <extracomment>Read by screen readers for a free cell of the board.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>puste</translation>
     </message>
 </context>
 <context>
@@ -19,7 +19,7 @@
     <message>
         <source>&amp;OK</source>
         <extracomment>The one button of the game&apos;s message under GNOME; &amp; marks the access key.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>&amp;OK</translation>
     </message>
 </context>
 <context>
@@ -27,7 +27,7 @@
     <message>
         <source>OK</source>
         <extracomment>The one button of the game&apos;s message.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -35,132 +35,132 @@
     <message>
         <source>Tic Tac Toe</source>
         <extracomment>The window title, the game&apos;s name.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Kółko i krzyżyk</translation>
     </message>
     <message>
         <source>Row 1, column 1</source>
         <extracomment>A cell&apos;s place on the board, read by screen readers before what the cell shows.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Wiersz 1, kolumna 1</translation>
     </message>
     <message>
         <source>Row 1, column 2</source>
         <extracomment>A cell&apos;s place on the board, read by screen readers before what the cell shows.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Wiersz 1, kolumna 2</translation>
     </message>
     <message>
         <source>Row 1, column 3</source>
         <extracomment>A cell&apos;s place on the board, read by screen readers before what the cell shows.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Wiersz 1, kolumna 3</translation>
     </message>
     <message>
         <source>Row 2, column 1</source>
         <extracomment>A cell&apos;s place on the board, read by screen readers before what the cell shows.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Wiersz 2, kolumna 1</translation>
     </message>
     <message>
         <source>Row 2, column 2</source>
         <extracomment>A cell&apos;s place on the board, read by screen readers before what the cell shows.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Wiersz 2, kolumna 2</translation>
     </message>
     <message>
         <source>Row 2, column 3</source>
         <extracomment>A cell&apos;s place on the board, read by screen readers before what the cell shows.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Wiersz 2, kolumna 3</translation>
     </message>
     <message>
         <source>Row 3, column 1</source>
         <extracomment>A cell&apos;s place on the board, read by screen readers before what the cell shows.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Wiersz 3, kolumna 1</translation>
     </message>
     <message>
         <source>Row 3, column 2</source>
         <extracomment>A cell&apos;s place on the board, read by screen readers before what the cell shows.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Wiersz 3, kolumna 2</translation>
     </message>
     <message>
         <source>Row 3, column 3</source>
         <extracomment>A cell&apos;s place on the board, read by screen readers before what the cell shows.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Wiersz 3, kolumna 3</translation>
     </message>
     <message>
         <source>Row 1</source>
         <extracomment>The line of the board a sum label adds up, read by screen readers before the sum.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Wiersz 1</translation>
     </message>
     <message>
         <source>Row 2</source>
         <extracomment>The line of the board a sum label adds up, read by screen readers before the sum.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Wiersz 2</translation>
     </message>
     <message>
         <source>Row 3</source>
         <extracomment>The line of the board a sum label adds up, read by screen readers before the sum.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Wiersz 3</translation>
     </message>
     <message>
         <source>Diagonal from top left</source>
         <extracomment>The line of the board a sum label adds up, read by screen readers before the sum.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Przekątna od lewego górnego rogu</translation>
     </message>
     <message>
         <source>Column 3</source>
         <extracomment>The line of the board a sum label adds up, read by screen readers before the sum.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Kolumna 3</translation>
     </message>
     <message>
         <source>Column 2</source>
         <extracomment>The line of the board a sum label adds up, read by screen readers before the sum.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Kolumna 2</translation>
     </message>
     <message>
         <source>Column 1</source>
         <extracomment>The line of the board a sum label adds up, read by screen readers before the sum.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Kolumna 1</translation>
     </message>
     <message>
         <source>Diagonal from bottom left</source>
         <extracomment>The line of the board a sum label adds up, read by screen readers before the sum.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Przekątna od lewego dolnego rogu</translation>
     </message>
     <message>
         <source>Start new Game</source>
         <extracomment>A button: clears the board for a new game. Keep it short, it is 137 pixels wide.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Nowa gra</translation>
     </message>
     <message>
         <source>Close</source>
         <extracomment>A button: ends the program.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Zamknij</translation>
     </message>
     <message>
         <source>Player X&apos;s Turn</source>
         <extracomment>The status line above the board: whose move it is now. X and O are the marks on the board and stay as they are.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Ruch gracza X</translation>
     </message>
     <message>
         <source>Player O&apos;s Turn</source>
         <extracomment>The status line above the board: whose move it is now.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Ruch gracza O</translation>
     </message>
     <message>
         <source>You can&apos;t move here</source>
         <extracomment>A message: the cell clicked is taken, so the move is refused.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>To pole jest już zajęte</translation>
     </message>
     <message>
         <source>%1 in row %2, column %3.</source>
         <extracomment>Spoken by screen readers after a move, before the new status: %1 is the mark placed (X or O), %2 its row and %3 its column, 1 to 3.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 w wierszu %2, kolumnie %3.</translation>
     </message>
     <message>
         <source>Player X won</source>
         <extracomment>The status line once X has three in a line.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Wygrał gracz X</translation>
     </message>
     <message>
         <source>Player O won</source>
         <extracomment>The status line once O has three in a line.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Wygrał gracz O</translation>
     </message>
 </context>
 </TS>
