@@ -5,10 +5,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
+#include <QResource>
 #include <QTranslator>
 
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -18,12 +18,14 @@ QPointer<QTranslator> Installed;
 
 std::string Variable(const char* name) { return qEnvironmentVariable(name).toStdString(); }
 
+QString CatalogPath(const QString& language) { return CatalogDirectory + u'/' + language + QStringLiteral(".qm"); }
+
 } // namespace
 
 QStringList CatalogLanguages()
 {
     QStringList languages;
-    for (const QString& file : QDir(CatalogDirectory).entryList({QStringLiteral("*.qm")}, QDir::Files, QDir::Name)) {
+    for (const QString& file : QDir(CatalogDirectory).entryList(QDir::Files, QDir::Name)) {
         languages << file.chopped(3);
     }
     return languages;
@@ -38,7 +40,7 @@ bool InstallCatalog(const QString& language)
     // Owned by the application, which removes it from its translators when
     // it goes.
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(language, CatalogDirectory, QString(), QStringLiteral(".qm"))) {
+    if (!translator->load(CatalogPath(language))) {
         delete translator;
         return false;
     }
@@ -49,12 +51,13 @@ bool InstallCatalog(const QString& language)
 
 QString InstallTranslator()
 {
-    std::vector<std::string> catalogs;
-    for (const QString& language : CatalogLanguages()) {
-        catalogs.push_back(language.toStdString());
-    }
+    // Each candidate looked up, not the catalogs listed: a listing costs the
+    // English start-up memory of its own.
+    const auto hasCatalog = [](const std::string& language) {
+        return QResource(CatalogPath(QString::fromStdString(language))).isValid();
+    };
     const LocaleVariables env{Variable("LC_ALL"), Variable("LC_MESSAGES"), Variable("LANG"), Variable("LANGUAGE")};
-    const QString language = QString::fromStdString(CatalogLanguage(env, catalogs));
+    const QString language = QString::fromStdString(CatalogLanguage(env, hasCatalog));
     InstallCatalog(language);
     return language;
 }
