@@ -4,17 +4,20 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QPointer>
 #include <QResource>
 #include <QTranslator>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
 const QString CatalogDirectory = QStringLiteral(":/translations");
 
-QPointer<QTranslator> Installed;
+// Its destructor takes it from the application's translators; at exit it
+// outlives the application harmlessly.
+std::unique_ptr<QTranslator> Installed;
 
 std::string Variable(const char* name) { return qEnvironmentVariable(name).toStdString(); }
 
@@ -33,19 +36,16 @@ QStringList CatalogLanguages()
 
 bool InstallCatalog(const QString& language)
 {
-    delete Installed;
+    Installed.reset();
     if (language.isEmpty()) {
         return true;
     }
-    // Owned by the application, which removes it from its translators when
-    // it goes.
-    auto* translator = new QTranslator(QCoreApplication::instance());
+    auto translator = std::make_unique<QTranslator>();
     if (!translator->load(CatalogPath(language))) {
-        delete translator;
         return false;
     }
-    QCoreApplication::installTranslator(translator);
-    Installed = translator;
+    QCoreApplication::installTranslator(translator.get());
+    Installed = std::move(translator);
     return true;
 }
 
@@ -57,7 +57,7 @@ QString InstallTranslator()
         return QResource(CatalogPath(QString::fromStdString(language))).isValid();
     };
     const LocaleVariables env{Variable("LC_ALL"), Variable("LC_MESSAGES"), Variable("LANG"), Variable("LANGUAGE")};
-    const QString language = QString::fromStdString(CatalogLanguage(env, hasCatalog));
+    QString language = QString::fromStdString(CatalogLanguage(env, hasCatalog));
     InstallCatalog(language);
     return language;
 }

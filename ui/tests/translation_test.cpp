@@ -21,10 +21,10 @@
 #include <QtTest/QTest>
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
 
 namespace {
 
@@ -169,7 +169,7 @@ private slots:
         pseudo_.reset();
         for (std::size_t i = 0; i < LocaleVariables.size(); ++i) {
             if (startLocale_.at(i)) {
-                qputenv(LocaleVariables.at(i), *startLocale_.at(i));
+                qputenv(LocaleVariables.at(i), startLocale_.at(i).value());
             } else {
                 qunsetenv(LocaleVariables.at(i));
             }
@@ -229,8 +229,8 @@ private slots:
         QVERIFY2(QCoreApplication::instance()->findChildren<QTranslator*>().isEmpty(), "a catalog was loaded");
         const std::optional<Looks> seen = looks();
         QVERIFY(seen.has_value());
-        QCOMPARE(seen->texts, designed_->texts);
-        QCOMPARE(seen->image, designed_->image);
+        QCOMPARE(seen.value().texts, designed_.value().texts);
+        QCOMPARE(seen.value().image, designed_.value().image);
     }
 
     void everyTextFitsItsControl_data()
@@ -238,9 +238,9 @@ private slots:
         QTest::addColumn<QString>("style");
         QTest::addColumn<QString>("language");
         for (const char* style : {"Fusion", "Breeze"}) {
-            QTest::addRow("%s en", style) << style << QString();
+            QTest::newRow(qPrintable(QString(style) + " en")) << style << QString();
             for (const QString& language : Listed()) {
-                QTest::addRow("%s %s", style, qPrintable(language)) << style << language;
+                QTest::newRow(qPrintable(style + (' ' + language))) << style << language;
             }
         }
     }
@@ -290,7 +290,7 @@ private slots:
     {
         QVERIFY(installPseudo());
         QVERIFY(open());
-        ModalCloser messages;
+        const ModalCloser messages;
         QStringList escaped;
         const auto expect = [&escaped](const QString& where, const QString& seen, const QString& wanted) {
             if (seen != wanted) {
