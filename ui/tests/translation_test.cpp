@@ -24,7 +24,6 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -78,19 +77,20 @@ class TranslationTest : public QObject, private WindowFixture {
     Q_OBJECT
 
     // The locale the suite was started in, put back after each test.
-    std::array<std::optional<QByteArray>, LocaleVariables.size()> startLocale_;
+    QString startLocale_;
     std::unique_ptr<QTranslator> pseudo_;
 
     // What the window shows after a new game and one move, and its texts.
     struct Looks {
+        bool shown = false;
         QImage image;
         QStringList texts;
     };
 
-    std::optional<Looks> looks()
+    Looks looks()
     {
         if (!open()) {
-            return std::nullopt;
+            return {};
         }
         newGame();
         click("r2c2");
@@ -100,10 +100,10 @@ class TranslationTest : public QObject, private WindowFixture {
                 texts << a->text(QAccessible::Name) << a->text(QAccessible::Description);
             }
         }
-        return Looks{form()->grab().toImage(), texts};
+        return Looks{true, form()->grab().toImage(), texts};
     }
 
-    std::optional<Looks> designed_;
+    Looks designed_;
 
     // Where a text of the widget's font has no glyph in any font.
     static QString missingGlyphs(const QString& text, const QFont& font)
@@ -150,15 +150,15 @@ class TranslationTest : public QObject, private WindowFixture {
 private slots:
     void initTestCase()
     {
-        for (std::size_t i = 0; i < LocaleVariables.size(); ++i) {
-            if (qEnvironmentVariableIsSet(LocaleVariables.at(i))) {
-                startLocale_.at(i) = qgetenv(LocaleVariables.at(i));
+        for (const char* name : LocaleVariables) {
+            if (qEnvironmentVariableIsSet(name)) {
+                startLocale_ += QString("%1=%2 ").arg(name, qEnvironmentVariable(name));
             }
         }
         QApplication::setStyle(QStyleFactory::create("Fusion"));
         // The window as designed: no catalog, as in every other widget test.
         designed_ = looks();
-        QVERIFY(designed_.has_value());
+        QVERIFY(designed_.shown);
         close();
     }
 
@@ -167,13 +167,7 @@ private slots:
         close();
         InstallCatalog(QString());
         pseudo_.reset();
-        for (std::size_t i = 0; i < LocaleVariables.size(); ++i) {
-            if (startLocale_.at(i)) {
-                qputenv(LocaleVariables.at(i), startLocale_.at(i).value());
-            } else {
-                qunsetenv(LocaleVariables.at(i));
-            }
-        }
+        SetLocale(startLocale_);
         QApplication::setStyle(QStyleFactory::create("Fusion"));
     }
 
@@ -227,10 +221,10 @@ private slots:
         SetLocale(locale);
         QCOMPARE(InstallTranslator(), QString());
         QVERIFY2(QCoreApplication::instance()->findChildren<QTranslator*>().isEmpty(), "a catalog was loaded");
-        const std::optional<Looks> seen = looks();
-        QVERIFY(seen.has_value());
-        QCOMPARE(seen.value().texts, designed_.value().texts);
-        QCOMPARE(seen.value().image, designed_.value().image);
+        const Looks seen = looks();
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.texts, designed_.texts);
+        QCOMPARE(seen.image, designed_.image);
     }
 
     void everyTextFitsItsControl_data()
