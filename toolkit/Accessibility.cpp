@@ -258,7 +258,12 @@ QString TLabelAccessible::text(QAccessible::Text t) const
         return label()->text();
     }
     const QString shown = label()->text();
-    return QStringLiteral("%1: %2").arg(what, shown.trimmed().isEmpty() ? QStringLiteral("empty") : shown);
+    //: What a screen reader reads of a label with a description: %1 says what
+    //: the label is (a cell's place, "Row 1, column 3"), %2 what it shows (X,
+    //: O, a line's sum). Mind your language's spacing around the colon.
+    const QString named = QCoreApplication::translate("Accessibility", "%1: %2");
+    //: Read by screen readers for a free cell of the board.
+    return named.arg(what, shown.trimmed().isEmpty() ? QCoreApplication::translate("Accessibility", "empty") : shown);
 }
 
 TButtonAccessible::TButtonAccessible(TButton* button)

@@ -9,7 +9,20 @@
 #include <QShowEvent>
 #include <QWindow>
 
+#include <array>
+
 namespace {
+
+// The message's button says Qt's own "OK", looked up in Qt's platform
+// themes' contexts (GNOME's with a mnemonic) on the application's
+// translators. Named here so the program's catalogs carry it and no catalog
+// of Qt's has to be read: Qt's translate it for a few languages only.
+[[maybe_unused]] constexpr std::array OkTexts{
+    //: The one button of the game's message.
+    QT_TRANSLATE_NOOP("QPlatformTheme", "OK"),
+    //: The one button of the game's message under GNOME; & marks the access key.
+    QT_TRANSLATE_NOOP("QGnomeTheme", "&OK"),
+};
 
 // Centred on the screen when it opens, as the library's message is. Qt
 // would centre it over its parent, and before it has fitted itself to its

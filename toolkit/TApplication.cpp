@@ -1,5 +1,7 @@
 #include "TApplication.h"
 
+#include "Translator.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QJsonObject>
@@ -233,4 +235,5 @@ TApplication::TApplication(int argc, char** argv)
         const QMessageLogContext context(OrNull(m.file), m.line, OrNull(m.function), OrNull(m.category));
         qt_message_output(m.type, context, m.text);
     }
+    InstallTranslator();
 }

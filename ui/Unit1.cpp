@@ -125,8 +125,12 @@ void ShowBoard()
             Cell(row, col)->setCaption(MarkText(row, col));
         }
     }
-    Form1->whosturn->setCaption(game::XTurn() ? QStringLiteral("Player X's Turn")
-                                              : QStringLiteral("Player O's Turn"));
+    //: The status line above the board: whose move it is now. X and O are
+    //: the marks on the board and stay as they are.
+    const QString xTurn = TForm1::tr("Player X's Turn");
+    //: The status line above the board: whose move it is now.
+    const QString oTurn = TForm1::tr("Player O's Turn");
+    Form1->whosturn->setCaption(game::XTurn() ? xTurn : oTurn);
 }
 
 void EnableCells(bool on)
@@ -146,13 +150,16 @@ void NewGame()
 void PlayMove(int row, int col)
 {
     if (game::PlaceMark(row, col) == game::PlaceResult::Occupied) {
-        ShowMessage(QStringLiteral("You can't move here"));
+        //: A message: the cell clicked is taken, so the move is refused.
+        ShowMessage(TForm1::tr("You can't move here"));
         return;
     }
     ShowBoard();
     // A screen reader hears where the mark went before the new status.
     Form1->whosturn->announceFirst(
-        QStringLiteral("%1 in row %2, column %3.").arg(MarkText(row, col)).arg(row).arg(col));
+        //: Spoken by screen readers after a move, before the new status: %1 is
+        //: the mark placed (X or O), %2 its row and %3 its column, 1 to 3.
+        TForm1::tr("%1 in row %2, column %3.").arg(MarkText(row, col)).arg(row).arg(col));
     CheckLines();
 }
 
@@ -191,11 +198,13 @@ void CheckLines()
     // X is acted on first, so O's answer would win the status line if both held.
     const game::WinAnswers wins = game::WinTest(sums);
     if (wins.xHasLine) {
-        Form1->whosturn->setCaption(QStringLiteral("Player X won"), TLabel::Urgency::Assertive);
+        //: The status line once X has three in a line.
+        Form1->whosturn->setCaption(TForm1::tr("Player X won"), TLabel::Urgency::Assertive);
         EnableCells(false);
     }
     if (wins.oHasLine) {
-        Form1->whosturn->setCaption(QStringLiteral("Player O won"), TLabel::Urgency::Assertive);
+        //: The status line once O has three in a line.
+        Form1->whosturn->setCaption(TForm1::tr("Player O won"), TLabel::Urgency::Assertive);
         EnableCells(false);
     }
 }

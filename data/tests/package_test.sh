@@ -25,7 +25,7 @@ deb=$dir/tictactoe_${version}_${arch}.deb
 
 field() { dpkg-deb -f "$deb" "$1"; }
 for pair in Package=tictactoe "Version=$version" "Architecture=$arch" Section=games \
-            Recommends=qt6-wayland; do
+            "Recommends=qt6-wayland, fonts-noto-cjk"; do
     [ "$(field "${pair%%=*}")" = "${pair#*=}" ] || fail "${pair%%=*}: '$(field "${pair%%=*}")', expected '${pair#*=}'"
 done
 field Maintainer | grep -Eq '^[^<]+ <[^@ ]+@[^> ]+>$' || fail "Maintainer: '$(field Maintainer)'"
