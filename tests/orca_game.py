@@ -25,7 +25,10 @@ import subprocess
 import sys
 import time
 
-from atspi_game import LAYOUT, Failure, Game, wait_for
+import form_layout
+from atspi_game import Failure, Game, wait_for
+
+LAYOUT = form_layout.load()
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*[\[{]")
 TEXTS = LAYOUT.texts
@@ -355,7 +358,7 @@ def main():
         return 2
     orca = Orca(sys.argv[1])
     try:
-        game, announces = Game(), sys.argv[2] == "1"
+        game, announces = Game(LAYOUT), sys.argv[2] == "1"
         review = play(orca, game, announces)
         keys = play_by_keys(orca, game, announces)
         report("flat review", review)
