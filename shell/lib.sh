@@ -15,6 +15,8 @@
 #                          TICTACTOE_CONTROL_RECTS by control name and
 #                          TICTACTOE_TEXTS by the names form-layout.json
 #                          gives them (window, refusal, x_turn...)
+#   build_language LANG    after build_facts: TICTACTOE_TEXTS as the
+#                          program's catalog for LANG translates them
 #   desktop_value FILE KEY a key of a desktop entry's [Desktop Entry] group
 #   desktop_exec FILE      its Exec command, field codes (%f, %U...) left out
 #   fail MESSAGE           says what failed, with the output of the program
@@ -48,6 +50,12 @@ build_facts() {
         || { echo "$(basename "$0"): no build with its tests in $dir (make test makes one)" >&2; return 1; }
     . "$dir/form-layout.sh"
     TICTACTOE_BUILD_DIR=$(cd "$dir" && pwd)
+}
+
+build_language() {
+    local texts
+    texts=$(python3 "$TICTACTOE_SOURCE_DIR/tests/form_layout.py" shell-texts "$1") || return 1
+    eval "$texts"
 }
 
 desktop_value() {
