@@ -29,12 +29,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../shell/lib.sh"
 build_facts
 session_init
-in_locale=()
-if [ -n "$language" ]; then
-    build_language "$language" || fail "no texts for the language $language"
-    # Nothing of the caller's locale may choose another language.
-    in_locale=(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE "LANG=$locale")
-fi
+[ -z "$language" ] || build_language "$language" || fail "no texts for the language $language"
+session_locale "$locale"
 
 # Plays the scenario through the accessibility bus, in the program's language.
 atspi_game() {
@@ -43,7 +39,7 @@ atspi_game() {
 
 # Starts the program with the given arguments; win is its window's id.
 start() {
-    session_start "${in_locale[@]}" "$program" "$@"
+    session_start "${SESSION_IN_LOCALE[@]}" "$program" "$@"
     win=$(session_wait_window) || fail "no game window"
 }
 
