@@ -54,7 +54,8 @@ build_facts() {
 
 build_language() {
     local texts
-    texts=$(python3 "$TICTACTOE_SOURCE_DIR/tests/form_layout.py" shell-texts "$1") || return 1
+    texts=$(TICTACTOE_BUILD_DIR=$TICTACTOE_BUILD_DIR \
+        python3 "$TICTACTOE_SOURCE_DIR/tests/form_layout.py" shell-texts "$1") || return 1
     eval "$texts"
 }
 

@@ -59,7 +59,8 @@ class Catalog:
         try:
             return self.translations[(context, text)]
         except KeyError:
-            raise SystemExit(f"{self.path} does not translate {text!r} (context {context})") from None
+            raise SystemExit(f"{self.path} has no finished translation of {text!r} "
+                             f"(context {context})") from None
 
 
 class _English:
