@@ -65,7 +65,7 @@ bench: bench-deps
 	@cmake --preset bench -DTICTACTOE_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset bench --parallel
 	./build/bench/bench/move_bench -median 9
-	python3 bench/startup.py --runs $(BENCH_RUNS) build/bench/bench/empty_window \
+	python3 bench/startup.py --runs $(BENCH_RUNS) --language de_DE.UTF-8 build/bench/bench/empty_window \
 	    build/bench/app/tictactoe build/bench/bench/text_window
 
 clean:

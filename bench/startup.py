@@ -12,7 +12,12 @@ against the empty window measured in the same run.
 The first REFERENCE is the practical floor the game is held to: a window
 that paints text, as every program with text pays for fonts.
 
-Usage: startup.py [--runs N] [--warmup N] EMPTY GAME [REFERENCE...]
+Every program runs in English (LANG=C.UTF-8, the other locale variables
+unset); --language LOCALE runs the game also under LANG=LOCALE, taking its
+turn with the others, against the game in English. The locale need not be
+generated: Qt reads the variables, and the game its catalog, either way.
+
+Usage: startup.py [--runs N] [--warmup N] [--language LOCALE]... EMPTY GAME [REFERENCE...]
 """
 
 import argparse
@@ -35,6 +40,10 @@ CURRENT_TIME = 0
 
 # How far the game's peak memory may lie above the practical floor.
 FLOOR_AIM_MIB = 1.0
+# How much longer the game may take to start in another language than in English.
+LANGUAGE_AIM_RATIO = 1.05
+LOCALE_VARIABLES = ("LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE")
+ENGLISH = "C.UTF-8"
 WINDOW_TIMEOUT_S = 20.0
 EXIT_TIMEOUT_S = 20.0
 
@@ -203,10 +212,12 @@ def start_xvfb():
     return server, ":" + number.decode().strip()
 
 
-def run_once(display, program, env):
-    """Returns (ms to window mapped, ms to process exit, peak RSS in KiB)."""
+def run_once(display, program, env, errors):
+    """Returns (ms to window mapped, ms to process exit, peak RSS in KiB).
+    What the program writes to standard error goes to the file errors."""
     start = time.perf_counter_ns()
-    pid = os.posix_spawn(program, [program], env)
+    pid = os.posix_spawn(program, [program], env, file_actions=[
+        (os.POSIX_SPAWN_OPEN, 2, errors, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)])
     # Readable once the process has ended, which select can wait for.
     pidfd = os.pidfd_open(pid)
     try:
@@ -220,7 +231,7 @@ def run_once(display, program, env):
         _, status, usage = os.wait4(pid, 0)
     except BaseException as error:
         if isinstance(error, (RuntimeError, TimeoutError)):
-            error.args = (f"{program}: {error}",)
+            error.args = (f"{program}: {error}{said(errors)}",)
         try:
             os.kill(pid, 9)
             os.waitpid(pid, 0)
@@ -230,8 +241,14 @@ def run_once(display, program, env):
     finally:
         os.close(pidfd)
     if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
-        raise RuntimeError(f"{program} ended with status {status:#x}")
+        raise RuntimeError(f"{program} ended with status {status:#x}{said(errors)}")
     return (shown - start) / 1e6, (ended - start) / 1e6, usage.ru_maxrss
+
+
+def said(errors):
+    with open(errors, encoding="utf-8", errors="replace") as f:
+        text = f.read().strip()
+    return f"; it said: {text}" if text else ""
 
 
 def rotated(items, by):
@@ -247,9 +264,14 @@ def main():
     parser.add_argument("game", help="the program held to the aim")
     parser.add_argument("references", nargs="*",
                         help="more programs shown for comparison, the practical floor first")
+    parser.add_argument("--language", action="append", default=[], metavar="LOCALE",
+                        help="run the game also under LANG=LOCALE")
     args = parser.parse_args()
     names = [args.baseline, *args.references, args.game]
-    programs = [os.path.abspath(name) for name in names]
+    # Each run: (its name in the table, the program, its LANG).
+    runs = [(os.path.basename(name), os.path.abspath(name), ENGLISH) for name in names]
+    runs += [(f"{os.path.basename(args.game)} {locale.split('.')[0]}", os.path.abspath(args.game), locale)
+             for locale in args.language]
 
     server, display_name = start_xvfb()
     display = None
@@ -257,20 +279,25 @@ def main():
     try:
         display = Display(display_name)
         env = {k: v for k, v in os.environ.items()
-               if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY")}
+               if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", *LOCALE_VARIABLES)}
         env["DISPLAY"] = display_name
         env["QT_QPA_PLATFORM"] = "xcb"
         env["XDG_RUNTIME_DIR"] = runtime_dir.name
+        errors = os.path.join(runtime_dir.name, "stderr")
+
+        def run(entry):
+            _, program, locale = entry
+            return run_once(display, program, {**env, "LANG": locale}, errors)
 
         # Untimed: fills the page cache and the font caches for all alike.
         for _ in range(args.warmup):
-            for program in programs:
-                run_once(display, program, env)
+            for entry in runs:
+                run(entry)
 
-        samples = {program: [] for program in programs}
+        samples = {entry[0]: [] for entry in runs}
         for i in range(args.runs):
-            for program in rotated(programs, i):
-                samples[program].append(run_once(display, program, env))
+            for entry in rotated(runs, i):
+                samples[entry[0]].append(run(entry))
     finally:
         if display is not None:
             display.close()
@@ -279,31 +306,39 @@ def main():
         runtime_dir.cleanup()
 
     medians = {}
-    for program, runs in samples.items():
-        shown, ended, rss = zip(*runs)
-        medians[program] = (statistics.median(shown), statistics.median(ended),
-                            statistics.median(rss) / 1024)
+    for label, taken in samples.items():
+        shown, ended, rss = zip(*taken)
+        medians[label] = (statistics.median(shown), statistics.median(ended),
+                          statistics.median(rss) / 1024)
 
-    base = medians[programs[0]]
+    labels = [entry[0] for entry in runs]
+    base = medians[labels[0]]
     print(f"Start-up on Xvfb, medians of {args.runs} runs of each program, taken in turn")
     print(f"{'':18}{'to shown':>10}{'to exit':>10}{'peak RSS':>11}"
           f"{'shown':>9}{'exit':>8}{'RSS':>11}")
     print(f"{'':18}{'(ms)':>10}{'(ms)':>10}{'(MiB)':>11}"
           f"{'ratio':>9}{'ratio':>8}{'(MiB)':>11}")
-    for program, name in zip(programs, names):
-        shown, ended, rss = medians[program]
-        print(f"{os.path.basename(name):18}{shown:10.1f}{ended:10.1f}{rss:11.1f}"
+    for label in labels:
+        shown, ended, rss = medians[label]
+        print(f"{label:18}{shown:10.1f}{ended:10.1f}{rss:11.1f}"
               f"{shown / base[0]:8.2f}x{ended / base[1]:7.2f}x{rss - base[2]:+11.1f}")
     # The practical floor: the first reference, a window that paints text as
     # the game does; any program with text pays that much.
-    game = medians[programs[-1]]
+    game = medians[labels[len(names) - 1]]
     floor_name = names[1] if args.references else args.baseline
-    floor = medians[programs[1]] if args.references else base
+    floor = medians[labels[1]] if args.references else base
     ratio = game[1] / floor[1]
     extra = game[2] - floor[2]
     print(f"{os.path.basename(args.game)} against {os.path.basename(floor_name)}, the practical floor:"
           f" start-up to exit {ratio:.2f}x, peak memory {extra:+.1f} MiB"
           f" (aim: within {FLOOR_AIM_MIB} MiB, {'met' if extra <= FLOOR_AIM_MIB else 'missed'})")
+    for label, _, locale in runs[len(names):]:
+        other = medians[label]
+        shown_ratio, exit_ratio = other[0] / game[0], other[1] / game[1]
+        met = max(shown_ratio, exit_ratio) <= LANGUAGE_AIM_RATIO
+        print(f"{os.path.basename(args.game)} under LANG={locale} against English: to shown {shown_ratio:.2f}x,"
+              f" to exit {exit_ratio:.2f}x, peak memory {other[2] - game[2]:+.1f} MiB"
+              f" (aim: within {LANGUAGE_AIM_RATIO}x, {'met' if met else 'missed'})")
     return 0
 
 

@@ -79,8 +79,10 @@ cppcheck)
     # Qt's and gtest's macros come from cppcheck's library files rather than
     # their headers, which keeps the run short and the findings ours. Our own
     # include directories are the build's, uic's output among them: read,
-    # but not judged.
-    includes=$(grep -o -- '-I[^ "]*' "$build/compile_commands.json" | sort -u)
+    # but not judged. Qt's own, which rcc's objects name with -I, are left
+    # to the library files.
+    includes=$(grep -o -- '-I[^ "]*' "$build/compile_commands.json" | sort -u \
+        | while read -r dir; do case ${dir#-I} in "$src"/* | "$build"/*) echo "$dir" ;; esac; done)
     # From 2.11 on cppcheck stops following a function's branches early
     # unless asked for the exhaustive level (2.10 has no levels).
     level=

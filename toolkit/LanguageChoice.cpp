@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,7 +71,7 @@ bool IsCLocale(std::string_view locale)
     return locale.starts_with('C') && (locale.size() == 1 || locale[1] == '.' || locale[1] == '@');
 }
 
-std::string CatalogLanguage(const LocaleVariables& env, const std::vector<std::string>& catalogs)
+std::string CatalogLanguage(const LocaleVariables& env, const HasCatalog& hasCatalog)
 {
     std::string_view locale = env.lcAll;
     if (locale.empty()) {
@@ -82,7 +87,7 @@ std::string CatalogLanguage(const LocaleVariables& env, const std::vector<std::s
         = env.language.empty() ? std::vector<std::string_view>{locale} : Split(env.language);
     for (const std::string_view name : wanted) {
         for (const std::string& candidate : Candidates(name)) {
-            if (std::ranges::find(catalogs, candidate) != catalogs.end()) {
+            if (hasCatalog(candidate)) {
                 return candidate;
             }
             if (IsEnglish(candidate)) {

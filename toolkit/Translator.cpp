@@ -4,26 +4,31 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QPointer>
+#include <QResource>
 #include <QTranslator>
 
+#include <memory>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace {
 
 const QString CatalogDirectory = QStringLiteral(":/translations");
 
-QPointer<QTranslator> Installed;
+// Its destructor takes it from the application's translators; at exit it
+// outlives the application harmlessly.
+std::unique_ptr<QTranslator> Installed;
 
 std::string Variable(const char* name) { return qEnvironmentVariable(name).toStdString(); }
+
+QString CatalogPath(const QString& language) { return CatalogDirectory + u'/' + language + QStringLiteral(".qm"); }
 
 } // namespace
 
 QStringList CatalogLanguages()
 {
     QStringList languages;
-    for (const QString& file : QDir(CatalogDirectory).entryList({QStringLiteral("*.qm")}, QDir::Files, QDir::Name)) {
+    for (const QString& file : QDir(CatalogDirectory).entryList(QDir::Files, QDir::Name)) {
         languages << file.chopped(3);
     }
     return languages;
@@ -31,30 +36,28 @@ QStringList CatalogLanguages()
 
 bool InstallCatalog(const QString& language)
 {
-    delete Installed;
+    Installed.reset();
     if (language.isEmpty()) {
         return true;
     }
-    // Owned by the application, which removes it from its translators when
-    // it goes.
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(language, CatalogDirectory, QString(), QStringLiteral(".qm"))) {
-        delete translator;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(CatalogPath(language))) {
         return false;
     }
-    QCoreApplication::installTranslator(translator);
-    Installed = translator;
+    QCoreApplication::installTranslator(translator.get());
+    Installed = std::move(translator);
     return true;
 }
 
 QString InstallTranslator()
 {
-    std::vector<std::string> catalogs;
-    for (const QString& language : CatalogLanguages()) {
-        catalogs.push_back(language.toStdString());
-    }
+    // Each candidate looked up, not the catalogs listed: a listing costs the
+    // English start-up memory of its own.
+    const auto hasCatalog = [](const std::string& language) {
+        return QResource(CatalogPath(QString::fromStdString(language))).isValid();
+    };
     const LocaleVariables env{Variable("LC_ALL"), Variable("LC_MESSAGES"), Variable("LANG"), Variable("LANGUAGE")};
-    const QString language = QString::fromStdString(CatalogLanguage(env, catalogs));
+    QString language = QString::fromStdString(CatalogLanguage(env, hasCatalog));
     InstallCatalog(language);
     return language;
 }

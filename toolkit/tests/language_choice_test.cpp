@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@ namespace {
 // Catalogs of a program, not the game's: a language with a country, one with
 // a modifier, and one both bare and with a modifier.
 const std::vector<std::string> Catalogs{"de", "fr", "pt_BR", "zh_CN", "ca", "ca@valencia"};
+
+bool Has(const std::string& language) { return std::ranges::find(Catalogs, language) != Catalogs.end(); }
 
 struct Case {
     const char* why;
@@ -52,7 +55,7 @@ const Case Cases[] = {
 TEST(LanguageChoice, FollowsGettextsRules)
 {
     for (const Case& c : Cases) {
-        EXPECT_EQ(CatalogLanguage(c.env, Catalogs), c.catalog)
+        EXPECT_EQ(CatalogLanguage(c.env, Has), c.catalog)
             << c.why << ": LC_ALL=" << c.env.lcAll << " LC_MESSAGES=" << c.env.lcMessages << " LANG=" << c.env.lang
             << " LANGUAGE=" << c.env.language;
     }
@@ -60,7 +63,7 @@ TEST(LanguageChoice, FollowsGettextsRules)
 
 TEST(LanguageChoice, NoCatalogsIsEnglish)
 {
-    EXPECT_EQ(CatalogLanguage({"", "", "de_DE.UTF-8", "fr"}, {}), "");
+    EXPECT_EQ(CatalogLanguage({"", "", "de_DE.UTF-8", "fr"}, [](const std::string&) { return false; }), "");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 // The designed window as the tests know it, written out by hand so that
 // they compare the window against it rather than against itself: where the
@@ -58,6 +59,17 @@ inline const QString RefusalText = QStringLiteral("You can't move here");
 // mark, its row and its column.
 inline const QString MoveText = QStringLiteral("%1 in row %2, column %3.");
 
+// A cell's place, its accessible description, and what a screen reader
+// reads of a label with one: the description and what the label shows, a
+// free cell's nothing as "empty".
+inline QString CellPlace(int row, int col) { return QStringLiteral("Row %1, column %2").arg(row).arg(col); }
+inline const QString DescribedText = QStringLiteral("%1: %2");
+inline const QString EmptyCellText = QStringLiteral("empty");
+// Qt's own text on the message's button, as its platform themes say it
+// (GNOME's with a mnemonic).
+inline const QString OkText = QStringLiteral("OK");
+inline const QString GnomeOkText = QStringLiteral("&OK");
+
 struct Fixed {
     const char* name = nullptr;
     QRect rect;
@@ -105,6 +117,39 @@ inline const std::array<Sum, 8> SumLabels{{
     {"col1", {160, 352}, "col1", "Column 1"},
     {"bltrd", {104, 344}, "bltrdiagonal", "Diagonal from bottom left"},
 }};
+
+struct Translated {
+    const char* context = nullptr; // where the program looks the text up
+    QString text;
+};
+
+// Every text the program's catalogs translate. Every other text it shows
+// or tells stays as it is in every language: the marks, the design texts
+// the window starts with, the sums, the accessible action names.
+inline const std::vector<Translated> TranslatedTexts = [] {
+    std::vector<Translated> texts;
+    for (const QString& t : {WindowTitle, NewGameText, CloseText, XTurnText, OTurnText, XWonText, OWonText,
+                             RefusalText, MoveText}) {
+        texts.push_back({"TForm1", t});
+    }
+    for (int row = 1; row <= 3; ++row) {
+        for (int col = 1; col <= 3; ++col) {
+            texts.push_back({"TForm1", CellPlace(row, col)});
+        }
+    }
+    for (const Sum& s : SumLabels) {
+        texts.push_back({"TForm1", QString(s.line)});
+    }
+    texts.push_back({"Accessibility", DescribedText});
+    texts.push_back({"Accessibility", EmptyCellText});
+    texts.push_back({"QPlatformTheme", OkText});
+    texts.push_back({"QGnomeTheme", GnomeOkText});
+    return texts;
+}();
+
+// The pseudo-language of the tests (never shipped) shows each of these
+// texts as it is in English behind this mark.
+inline const QString PseudoMark = QStringLiteral(TICTACTOE_PSEUDO_MARK);
 
 // The designed rectangle of a control of fixed size; an empty one for any
 // other name.

@@ -28,6 +28,7 @@ public:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttons = 0;
         bool okButton = false;
+        QString okText;
         bool okButtonIcon = false;
         bool applicationModal = false;
         QWindow* transientParent = nullptr;
@@ -83,6 +84,7 @@ private:
         s.buttons = static_cast<int>(box->buttons().size());
         QAbstractButton* ok = box->button(QMessageBox::Ok);
         s.okButton = ok != nullptr;
+        s.okText = ok != nullptr ? ok->text() : QString();
         s.okButtonIcon = ok != nullptr && !ok->icon().isNull();
         s.applicationModal = box->windowModality() == Qt::ApplicationModal;
         s.transientParent = box->windowHandle() != nullptr ? box->windowHandle()->transientParent() : nullptr;

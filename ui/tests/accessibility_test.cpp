@@ -27,10 +27,8 @@ QStringList SpokenBoard(const QString& board)
     QStringList names;
     for (int i = 0; i < 9; ++i) {
         const QChar mark = board.at(i);
-        names << QString("Row %1, column %2: %3")
-                     .arg((i / 3) + 1)
-                     .arg((i % 3) + 1)
-                     .arg(mark == ' ' ? QString("empty") : QString(mark));
+        names << FormLayout::DescribedText.arg(FormLayout::CellPlace((i / 3) + 1, (i % 3) + 1),
+                                               mark == ' ' ? FormLayout::EmptyCellText : QString(mark));
     }
     return names;
 }

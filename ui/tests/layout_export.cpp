@@ -45,6 +45,18 @@ QJsonObject Texts()
             {"o_won", OWonText},         {"refusal", RefusalText},  {"move", MoveText}};
 }
 
+// The texts the catalogs translate, by context: {"TForm1": [...], ...}.
+QJsonObject Translated()
+{
+    QJsonObject contexts;
+    for (const FormLayout::Translated& t : FormLayout::TranslatedTexts) {
+        QJsonArray texts = contexts.value(t.context).toArray();
+        texts.append(t.text);
+        contexts.insert(t.context, texts);
+    }
+    return contexts;
+}
+
 QJsonArray Lines()
 {
     QJsonArray lines;
@@ -106,6 +118,8 @@ int main(int argc, char* argv[])
         {"controls", controls},
         {"sum_labels", sums},
         {"texts", texts},
+        {"translated", Translated()},
+        {"pseudo_mark", FormLayout::PseudoMark},
         {"contrast",
          QJsonObject{{"greyed", FormLayout::GreyedContrast}, {"greyed_to_text", FormLayout::GreyedToTextContrast}}},
         {"marks", QJsonObject{{"X", model::Value(model::Mark::X)}, {"O", model::Value(model::Mark::O)}}},
