@@ -187,27 +187,20 @@ session_own_pids() {
 }
 
 session_orca() {
-    local log=$1 language dialect='' family voice voices='' in_settings=()
+    local log=$1 language dialect='' family voice voices=''
     if [ -n "$SESSION_LOCALE" ]; then
         # As a player's desktop in that language starts it: its own words
         # from its catalogs, and every voice in the locale's language and
-        # country (de_DE.UTF-8: "de", "DE"), in its settings file (Orca 43,
-        # 48) and in GSettings (Orca 51, which takes its voice's language
-        # from neither the file nor the locale), here a key file of the
-        # session's own.
+        # country (de_DE.UTF-8: "de", "DE").
         language=${SESSION_LOCALE%%[.@]*}
         [[ $language != *_* ]] || dialect=${language#*_}
         language=${language%%_*}
         family="{\"lang\": \"$language\", \"dialect\": \"$dialect\"}"
         voices=', "voices": {'
-        mkdir -p "$XDG_CONFIG_HOME/glib-2.0/settings"
         for voice in default uppercase hyperlink system; do
             voices="$voices\"$voice\": {\"established\": true, \"family\": $family}, "
-            printf '[org/gnome/orca/default/voices/%s]\nestablished=true\nfamily-lang=%s\nfamily-dialect=%s\n\n' \
-                "$voice" "'$language'" "'$dialect'" >>"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
         done
         voices="${voices%, }}"
-        in_settings=(env GSETTINGS_BACKEND=keyfile)
     fi
     # Orca keeps its settings in a throwaway home: the desktop layout with
     # Insert as its key, no braille; its customisations make the debug log
@@ -240,7 +233,7 @@ EOF
     # Ready once its event loop has handled its own arrival on the bus; an
     # application that comes sooner may go unseen.
     session_serve orca "grep -qsE 'ORCA: Starting (registry|Atspi main event loop)' '$log'" 30 \
-        "${SESSION_IN_LOCALE[@]}" "${in_settings[@]}" orca --debug --debug-file "$log"
+        "${SESSION_IN_LOCALE[@]}" orca --debug --debug-file "$log"
     SESSION_ORCA_PID=${SESSION_PIDS##* }
 }
 
