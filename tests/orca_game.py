@@ -377,6 +377,10 @@ def spoken_in(orca, language):
     if not said:
         print("note: Orca's log does not say which language speech-dispatcher spoke")
     elif any(s.split("-")[0].lower() != language.split("_")[0] for s in said):
+        if os.environ.get("ORCA_VOICE_SETTABLE") == "0":
+            print(f"note: speech-dispatcher spoke {sorted(said)}, not {language}: this Orca takes "
+                  "its voices' language from no setting the session gives it")
+            return
         raise Failure(f"speech-dispatcher spoke {sorted(said)}, not {language}")
     else:
         print(f"ok: speech-dispatcher spoke {sorted(said)}")

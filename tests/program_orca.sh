@@ -26,6 +26,11 @@ session_orca "$log"
 
 session_start "${SESSION_IN_LOCALE[@]}" "$program"
 session_wait_window >/dev/null || fail "no game window"
+# Orca 51 keeps its voices in GSettings and takes their language neither
+# from its settings file nor from the locale (measured on Debian testing):
+# there the voice's language is told, not required.
+version=$(orca --version | sed -n 's/^\([0-9]*\).*/\1/p')
+[ "${version:-0}" -lt 51 ] || export ORCA_VOICE_SETTABLE=0
 status=0
 "$here/orca_game.py" ${language:+--language "$language"} "$log" "$announces" || status=$?
 if [ "$status" -ne 0 ]; then
