@@ -17,6 +17,8 @@
 #                          gives them (window, refusal, x_turn...), and the
 #                          digit that plays each cell by its name:
 #                          TICTACTOE_MAIN_ROW_KEYS, TICTACTOE_KEYPAD_KEYS
+#   build_language LANG    after build_facts: TICTACTOE_TEXTS as the
+#                          program's catalog for LANG translates them
 #   desktop_value FILE KEY a key of a desktop entry's [Desktop Entry] group
 #   desktop_exec FILE      its Exec command, field codes (%f, %U...) left out
 #   shipped_languages      the languages of po/LINGUAS, one a line
@@ -60,6 +62,13 @@ build_facts() {
     fi
     . "$dir/form-layout.sh"
     TICTACTOE_BUILD_DIR=$(cd "$dir" && pwd)
+}
+
+build_language() {
+    local texts
+    texts=$(TICTACTOE_BUILD_DIR=$TICTACTOE_BUILD_DIR \
+        python3 "$TICTACTOE_SOURCE_DIR/tests/form_layout.py" shell-texts "$1") || return 1
+    eval "$texts"
 }
 
 desktop_value() {

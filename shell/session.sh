@@ -12,10 +12,15 @@
 #   session_orca LOG             the Orca screen reader on them (after
 #                                session_atspi), speaking through
 #                                speech-dispatcher to no sound device; what it
-#                                would say goes to LOG, line by line
+#                                would say goes to LOG, line by line. After
+#                                session_locale, in that locale and speaking
+#                                its language
 #   session_own_pids SCRIPT [ARG...]  runs the script again where it sees
 #                                no process but its own (before session_orca),
 #                                or exits SESSION_SKIP saying why it cannot
+#   session_locale LOCALE        SESSION_IN_LOCALE, the words of a command
+#                                that runs a program in the locale alone, as a
+#                                desktop session in it does; none for no locale
 #   session_start CMD [ARG...]   starts the program; SESSION_APP_PID, exported
 #                                so that atspi_game.py finds its application
 #   session_wait_exit SECONDS    SESSION_APP_STATUS once it has ended
@@ -183,16 +188,30 @@ session_own_pids() {
 }
 
 session_orca() {
-    local log=$1
+    local log=$1 language dialect='' family voice voices=''
+    if [ -n "$SESSION_LOCALE" ]; then
+        # As a player's desktop in that language starts it: its own words
+        # from its catalogs, and every voice in the locale's language and
+        # country (de_DE.UTF-8: "de", "DE").
+        language=${SESSION_LOCALE%%[.@]*}
+        [[ $language != *_* ]] || dialect=${language#*_}
+        language=${language%%_*}
+        family="{\"lang\": \"$language\", \"dialect\": \"$dialect\"}"
+        voices=', "voices": {'
+        for voice in default uppercase hyperlink system; do
+            voices="$voices\"$voice\": {\"established\": true, \"family\": $family}, "
+        done
+        voices="${voices%, }}"
+    fi
     # Orca keeps its settings in a throwaway home: the desktop layout with
     # Insert as its key, no braille; its customisations make the debug log
     # line buffered, so it can be read while Orca runs.
     export HOME="$SESSION_TMP/home"
     mkdir -p "$HOME" "$XDG_DATA_HOME/orca" "$SESSION_TMP/speechd"
-    cat >"$XDG_DATA_HOME/orca/user-settings.conf" <<'EOF'
+    cat >"$XDG_DATA_HOME/orca/user-settings.conf" <<EOF
 {"general": {"keyboardLayout": 1, "orcaModifierKeys": ["Insert", "KP_Insert"],
              "enableBraille": false, "firstStart": false},
- "profiles": {"default": {"profile": ["Default", "default"]}},
+ "profiles": {"default": {"profile": ["Default", "default"]$voices}},
  "pronunciations": {}, "keybindings": {}}
 EOF
     cat >"$XDG_DATA_HOME/orca/orca-customizations.py" <<'EOF'
@@ -215,8 +234,18 @@ EOF
     # Ready once its event loop has handled its own arrival on the bus; an
     # application that comes sooner may go unseen.
     session_serve orca "grep -qsE 'ORCA: Starting (registry|Atspi main event loop)' '$log'" 30 \
-        orca --debug --debug-file "$log"
+        "${SESSION_IN_LOCALE[@]}" orca --debug --debug-file "$log"
     SESSION_ORCA_PID=${SESSION_PIDS##* }
+}
+
+# Only LANG, as a desktop session sets it: nothing of the caller's LC_ALL,
+# LC_MESSAGES or LANGUAGE may choose another language.
+SESSION_LOCALE=""
+SESSION_IN_LOCALE=()
+session_locale() {
+    SESSION_LOCALE=$1
+    SESSION_IN_LOCALE=()
+    [ -z "$1" ] || SESSION_IN_LOCALE=(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE "LANG=$1")
 }
 
 session_start() {

@@ -4,7 +4,9 @@ would: finds the window's controls by role and name, presses them with their
 press action and reads back what they say. Runs a named scenario and fails
 (status 1) at the first step whose outcome differs from the game's rules.
 
-Usage: atspi_game.py SCENARIO
+Usage: atspi_game.py [--language LANG] SCENARIO
+  With a language, every text the window shows or reads is expected as the
+  program's catalog for it translates it (the program started in it).
   win         "Start new Game", a refused move (O on X's mark) with its
               message dismissed, then X takes the top row while O answers in
               the middle row: "Player X won", the line sums of the tests'
@@ -44,12 +46,7 @@ from gi.repository import Atspi  # noqa: E402
 warnings.simplefilter("ignore", DeprecationWarning)
 
 APP_NAME = "tictactoe"
-LAYOUT = form_layout.load()
-TEXTS = LAYOUT.texts
-WINDOW_TITLE = TEXTS["window"]
-MESSAGE = TEXTS["refusal"]
 WAIT_S = 10.0
-SUM_DESCRIPTIONS = LAYOUT.line_names
 
 
 class Failure(Exception):
@@ -96,7 +93,9 @@ def texts_in(acc):
 
 
 class Game:
-    def __init__(self):
+    def __init__(self, layout):
+        self.layout = layout
+        self.texts = layout.texts
         desktop = Atspi.get_desktop(0)
 
         # The game's own application: a platform theme can register one more
@@ -120,23 +119,23 @@ class Game:
         self.app = wait_for(f"the application {APP_NAME!r} of toolkit Qt"
                             + (f", process {pid}," if pid else "") + " on the bus",
                             lambda: next((a for a in children(desktop) if is_game(a)), None), applications)
-        self.window = wait_for(f"the window {WINDOW_TITLE!r}", lambda: next(
-            (w for w in children(self.app) if w.get_name() == WINDOW_TITLE), None),
+        self.window = wait_for(f"the window {self.texts['window']!r}", lambda: next(
+            (w for w in children(self.app) if w.get_name() == self.texts["window"]), None),
             lambda: [f"{w.get_role_name()} {w.get_name()!r}" for w in children(self.app)])
         controls = children(self.window)
+        places = {layout.place(row, col): (row, col) for row in range(1, 4) for col in range(1, 4)}
         self.cells = {}
         self.buttons = {}
         self.sums = [None] * 8
         self.status = None
         for c in controls:
-            role, name = c.get_role(), c.get_name()
-            if role == Atspi.Role.PUSH_BUTTON and name.startswith("Row "):
-                place = name.split(":")[0]  # "Row 2, column 3"
-                self.cells[(int(place[4]), int(place[-1]))] = c
+            role, name, description = c.get_role(), c.get_name(), c.get_description()
+            if role == Atspi.Role.PUSH_BUTTON and description in places:
+                self.cells[places[description]] = c
             elif role == Atspi.Role.PUSH_BUTTON:
                 self.buttons[name] = c
-            elif role == Atspi.Role.LABEL and c.get_description() in SUM_DESCRIPTIONS:
-                self.sums[SUM_DESCRIPTIONS.index(c.get_description())] = c
+            elif role == Atspi.Role.LABEL and description in layout.line_names:
+                self.sums[layout.line_names.index(description)] = c
             elif role == Atspi.Role.STATUS_BAR:
                 self.status = c
         missing = self.missing()
@@ -149,11 +148,11 @@ class Game:
         missing = []
         buttons = ", ".join(repr(b) for b in self.buttons) or "none"
         for key in ("new_game", "close"):
-            if TEXTS[key] not in self.buttons:
-                missing.append(f"no button {TEXTS[key]!r} (the table's {key!r} text); its buttons: {buttons}")
+            if self.texts[key] not in self.buttons:
+                missing.append(f"no button {self.texts[key]!r} (the table's {key!r} text); its buttons: {buttons}")
         if len(self.cells) != 9:
-            missing.append(f"{len(self.cells)} cells named 'Row R, column C: ...', not 9")
-        for line, label in zip(SUM_DESCRIPTIONS, self.sums):
+            missing.append(f"{len(self.cells)} cells named by their places, not 9")
+        for line, label in zip(self.layout.line_names, self.sums):
             if label is None:
                 missing.append(f"no sum label described as {line!r}")
         if self.status is None:
@@ -161,18 +160,24 @@ class Game:
         return missing
 
     def board(self):
-        """The nine marks, row by row, a space for a free cell."""
+        """The nine marks, row by row, a space for a free cell, as the cells'
+        names read them ("Row 1, column 3: empty")."""
         marks = ""
-        for row in range(1, 4):
-            for col in range(1, 4):
-                mark = self.cells[(row, col)].get_name().split(": ", 1)[1]
-                marks += " " if mark == "empty" else mark
+        for (row, col), cell in sorted(self.cells.items()):
+            name = cell.get_name()
+            mark = self.layout.shown(self.layout.place(row, col), name)
+            if mark not in ("X", "O", " "):
+                raise Failure(f"a cell is named {name!r}, not as its place and mark: "
+                              f"{self.layout.named(self.layout.place(row, col), 'X')!r} or "
+                              f"{self.layout.named(self.layout.place(row, col), ' ')!r}")
+            marks += mark
         return marks
 
     def state(self):
         return {"board": self.board(), "status": self.status.get_name(),
                 # Named "Row 1: 4", by the line and the sum shown.
-                "sums": [s.get_name().rsplit(": ", 1)[-1] for s in self.sums],
+                "sums": [self.layout.shown(line, s.get_name())
+                         for line, s in zip(self.layout.line_names, self.sums)],
                 "pressable": sum("Press" in actions(c) for c in self.cells.values())}
 
     def windows(self):
@@ -180,7 +185,7 @@ class Game:
         role and texts, for saying what was there instead."""
         try:
             return [f"{w.get_role_name()} {texts_in(w)}" for w in children(self.app)
-                    if w.get_name() != WINDOW_TITLE]
+                    if w.get_name() != self.texts["window"]]
         except gi.repository.GLib.Error:
             return "(changing while read)"
 
@@ -188,7 +193,7 @@ class Game:
         def is_refusal(m):
             try:
                 return m.get_role() == Atspi.Role.ALERT and any(
-                    c.get_name() == MESSAGE for c in children(m))
+                    c.get_name() == self.texts["refusal"] for c in children(m))
             except gi.repository.GLib.Error:
                 return False  # closed while being read
         return [m for m in children(self.app) if is_refusal(m)]
@@ -212,29 +217,32 @@ class Game:
         print(f"ok: {what}")
 
     def wait_for_message(self):
-        return wait_for(f"the refusal message {MESSAGE!r}", self.messages, self.windows)[0]
+        return wait_for(f"the refusal message {self.texts['refusal']!r}", self.messages,
+                        self.windows)[0]
 
 
 def new_game(game):
-    game.press(game.buttons[TEXTS["new_game"]])
-    game.expect("a new game", board=" " * 9, status=TEXTS["x_turn"], pressable=9)
+    game.press(game.buttons[game.texts["new_game"]])
+    game.expect("a new game", board=" " * 9, status=game.texts["x_turn"], pressable=9)
 
 
 def open_message(game):
     """A refused move: the top left cell twice."""
     new_game(game)
     game.press(game.cells[(1, 1)])
-    game.expect("X in the top left", board="X" + " " * 8, status=TEXTS["o_turn"])
+    game.expect("X in the top left", board="X" + " " * 8, status=game.texts["o_turn"])
     game.press(game.cells[(1, 1)])
     return game.wait_for_message()
 
 
 def dismiss(game, message):
-    ok = next((c for c in message_descendants(message) if c.get_name() == "OK"), None)
+    ok = next((c for c in message_descendants(message) if c.get_role() == Atspi.Role.PUSH_BUTTON
+               and c.get_name() == game.layout.ok), None)
     if ok is None:
-        raise Failure("the message has no OK button")
+        raise Failure(f"the message has no button {game.layout.ok!r}: it shows {texts_in(message)}")
     game.press(ok)
-    wait_for(f"the message {MESSAGE!r} to close", lambda: not game.messages(), game.windows)
+    wait_for(f"the message {game.texts['refusal']!r} to close", lambda: not game.messages(),
+             game.windows)
 
 
 def message_descendants(acc):
@@ -250,14 +258,14 @@ TOP_ROW_WIN = [((2, 1), "X  O     "), ((1, 2), "XX O     "), ((2, 2), "XX OO    
 def scenario_win(game):
     message = open_message(game)
     dismiss(game, message)
-    game.expect("the refused move changed nothing", board="X" + " " * 8, status=TEXTS["o_turn"])
+    game.expect("the refused move changed nothing", board="X" + " " * 8, status=game.texts["o_turn"])
     for cell, board in TOP_ROW_WIN[:-1]:
         game.press(game.cells[cell])
         game.expect(f"a mark in row {cell[0]}, column {cell[1]}", board=board)
     cell, board = TOP_ROW_WIN[-1]
     game.press(game.cells[cell])
-    game.expect("X wins the top row", board=board, status=TEXTS["x_won"],
-                sums=LAYOUT.sums(board), pressable=0)
+    game.expect("X wins the top row", board=board, status=game.texts["x_won"],
+                sums=game.layout.sums(board), pressable=0)
 
 
 def scenario_won(game):
@@ -265,7 +273,7 @@ def scenario_won(game):
     for cell, board in [((1, 1), "X" + " " * 8), *TOP_ROW_WIN]:
         game.press(game.cells[cell])
         game.expect(f"a mark in row {cell[0]}, column {cell[1]}", board=board)
-    game.expect("the board locked after X's win", status=TEXTS["x_won"], pressable=0)
+    game.expect("the board locked after X's win", status=game.texts["x_won"], pressable=0)
 
 
 def scenario_blocked(game):
@@ -273,8 +281,8 @@ def scenario_blocked(game):
     before = {k: v for k, v in game.state().items() if k != "pressable"}
     offered = {}
     for name, acc in [("a free cell", game.cells[(3, 3)]), ("a taken cell", game.cells[(1, 1)]),
-                      (TEXTS["new_game"], game.buttons[TEXTS["new_game"]]),
-                      (TEXTS["close"], game.buttons[TEXTS["close"]])]:
+                      (game.texts["new_game"], game.buttons[game.texts["new_game"]]),
+                      (game.texts["close"], game.buttons[game.texts["close"]])]:
         # The bridge carries out only the actions a control lists, so a tool
         # can press only what is offered: offering Press is the fault, and
         # the press shows what it would do.
@@ -284,7 +292,8 @@ def scenario_blocked(game):
     # Longer than a button's animated press takes to fire.
     time.sleep(0.5)
     if len(game.messages()) != 1:
-        raise Failure(f"{len(game.messages())} messages {MESSAGE!r} open after the presses behind it")
+        raise Failure(f"{len(game.messages())} messages {game.texts['refusal']!r} open "
+                      "after the presses behind it")
     for name, names in offered.items():
         if "Press" in names or "Click" in names:
             raise Failure(f"{name} offered a press while the message was open: {names}")
@@ -304,11 +313,11 @@ def scenario_hold(game):
 
 
 def scenario_release(game):
-    held = {"board": "X" + " " * 8, "status": TEXTS["o_turn"], "pressable": 0}
+    held = {"board": "X" + " " * 8, "status": game.texts["o_turn"], "pressable": 0}
     messages = game.messages()
     if len(messages) != 1:
-        raise Failure(f"{len(messages)} messages {MESSAGE!r} open, expected the one held open; "
-                      f"the application shows {game.windows()}")
+        raise Failure(f"{len(messages)} messages {game.texts['refusal']!r} open, "
+                      f"expected the one held open; the application shows {game.windows()}")
     game.expect("the window behind the message unchanged", **held)
     dismiss(game, messages[0])
     held["pressable"] = 9
@@ -319,8 +328,8 @@ def scenario_release(game):
 
 def scenario_shows_won(game):
     board = TOP_ROW_WIN[-1][1]
-    game.expect("the window shows X's win in the top row", board=board, status=TEXTS["x_won"],
-                sums=LAYOUT.sums(board), pressable=0)
+    game.expect("the window shows X's win in the top row", board=board, status=game.texts["x_won"],
+                sums=game.layout.sums(board), pressable=0)
 
 
 def scenario_size(game):
@@ -333,8 +342,8 @@ def scenario_status(game):
 
 
 def scenario_close(game):
-    game.press(game.buttons[TEXTS["close"]])
-    print(f"ok: pressed {TEXTS['close']}")
+    game.press(game.buttons[game.texts["close"]])
+    print(f"ok: pressed {game.texts['close']}")
 
 
 def scenario_show(game):
@@ -347,13 +356,17 @@ SCENARIOS = {"show": scenario_show, "win": scenario_win, "won": scenario_won, "b
 
 
 def main():
-    if len(sys.argv) != 2 or sys.argv[1] not in SCENARIOS:
+    args = sys.argv[1:]
+    language = None
+    if args[:1] == ["--language"] and len(args) > 1:
+        language, args = args[1], args[2:]
+    if len(args) != 1 or args[0] not in SCENARIOS:
         print(__doc__, file=sys.stderr)
         return 2
     try:
-        SCENARIOS[sys.argv[1]](Game())
+        SCENARIOS[args[0]](Game(form_layout.load(language)))
     except (Failure, gi.repository.GLib.Error) as failure:
-        print(f"atspi_game {sys.argv[1]}: {failure}", file=sys.stderr)
+        print(f"atspi_game {args[0]}: {failure}", file=sys.stderr)
         return 1
     return 0
 

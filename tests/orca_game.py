@@ -16,7 +16,12 @@ at the first step that differs:
 
 It prints the keys and seconds each move took a player, both ways.
 
-Usage: orca_game.py LOG ANNOUNCES
+With a language, the program and Orca run in it: the game's texts are
+expected as the program's catalog for it translates them, what Orca says of
+its own (its messages, role names) is not checked, and only the game by flat
+review is played, which hears every text of the game the other does.
+
+Usage: orca_game.py [--language LANG] LOG ANNOUNCES
 """
 
 import os
@@ -25,14 +30,20 @@ import subprocess
 import sys
 import time
 
-from atspi_game import LAYOUT, Failure, Game, wait_for
+import form_layout
+from atspi_game import Failure, Game, wait_for
 
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*[\[{]")
-TEXTS = LAYOUT.texts
-TITLE, NEW_GAME, REFUSAL = TEXTS["window"], TEXTS["new_game"], TEXTS["refusal"]
-X_TURN, O_TURN, X_WON = TEXTS["x_turn"], TEXTS["o_turn"], TEXTS["x_won"]
-# The window as Orca names it: its title, alone or with its role.
-WINDOW = rf"^{re.escape(TITLE)}( frame)?\.?$"
+# The utterance, then the voice's name where it is not the default voice,
+# then the voice.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'( voice=\w+)?\s*[\[{]")
+# What Orca says of its own beside the game's texts, in English. In another
+# language these words are Orca's translators' (or the toolkit's role
+# names), not the game's: any words but digits stand for them there.
+ORCA_ENGLISH = {"review on": r"^Entering flat review", "review off": r"^Leaving flat review",
+                "frame": r"( frame)?\.?", "button": r" (push )?button\.?", "status bar": r" status ?bar",
+                "alert": r"(?i)\balert\b"}
+ORCA_OTHER = {"review on": r".", "review off": r".", "frame": r"( \D*)?", "button": r"( \D*)?",
+              "status bar": r"", "alert": r""}
 # Orca can take seconds over one command: its synthesised click waits on the
 # accessibility registry.
 WAIT_S = 20.0
@@ -45,9 +56,9 @@ QUIET_S = 0.2
 # alert. Only the first and last columns are played: flat review reaches
 # them from a line's start and end, where the middle would take arrow keys,
 # which the toolkit can hand to the window when Orca is slow to claim them.
-MOVES = [((1, 1), "X        ", O_TURN), ((1, 3), "X O      ", X_TURN),
-         ((1, 1), None, None), ((2, 1), "X OX     ", O_TURN),
-         ((3, 3), "X OX    O", X_TURN), ((3, 1), "X OX  X O", X_WON)]
+MOVES = [((1, 1), "X        ", "o_turn"), ((1, 3), "X O      ", "x_turn"),
+         ((1, 1), None, None), ((2, 1), "X OX     ", "o_turn"),
+         ((3, 3), "X OX    O", "x_turn"), ((3, 1), "X OX  X O", "x_won")]
 # A synthesised click that keeps Orca waiting this long has stalled.
 STALL_S = 2.0
 # Qt's double-click time, as the game's window has it on these sessions.
@@ -69,17 +80,31 @@ HANDLES = "HANDLE ATSPI_KEY_PRESSED_EVENT:"
 KEYCODES.update({str(digit): 9 + digit for digit in range(1, 10)})
 
 
-def top(*statuses):
+def top(game, *statuses):
     """Flat review's top line: the status line, or from Orca 51 on the
     window's title, with the status line next."""
-    return rf"^({'|'.join(re.escape(s) for s in statuses)}|{re.escape(TITLE)}$)"
+    texts = [game.texts[s] for s in statuses]
+    return rf"^({'|'.join(re.escape(t) for t in texts)}|{re.escape(game.texts['window'])}$)"
+
+
+def window(orca, game):
+    """The window as Orca names it: its title, alone or with its role."""
+    return rf"^{re.escape(game.texts['window'])}{orca.own['frame']}$"
+
+
+def cell(game, row, col):
+    """A cell as its name reads, whatever it shows."""
+    place = game.layout.place(row, col)
+    return "(" + "|".join(re.escape(game.layout.named(place, mark)) for mark in ("X", "O", " ")) + ")"
 
 
 class Orca:
-    """Orca's debug log, read as it grows, and the keys it listens to."""
+    """Orca's debug log, read as it grows, and the keys it listens to; own
+    holds the patterns of what it says of its own."""
 
-    def __init__(self, path):
+    def __init__(self, path, own):
         self.path = path
+        self.own = own
         self.seen = 0
         self.sent = 0
         self.tells_handling = False
@@ -162,17 +187,17 @@ class Orca:
         return [line for line in self.lines()[self.seen:] if regex.search(line)]
 
 
-def go_to_cell(orca, row, col):
+def go_to_cell(orca, game, row, col):
     """Flat review, freshly taken, on the given cell."""
     orca.key("KP_Subtract")
-    orca.hear("flat review", r"^Entering flat review")
+    orca.hear("flat review", orca.own["review on"])
     orca.key("Insert+KP_Home")
-    orca.hear("the top of the window", top(X_TURN, O_TURN))
+    orca.hear("the top of the window", top(game, "x_turn", "o_turn"))
     line = None
     for _ in range(8):
         orca.key("KP_Page_Up")
         line = orca.hear("the next line", r".")
-        if line.startswith(f"Row {row}, column 1: "):
+        if re.match(cell(game, row, 1), line):
             break
     else:
         raise Failure(f"no line of flat review holds row {row}; the last read {line!r}")
@@ -180,12 +205,12 @@ def go_to_cell(orca, row, col):
         orca.key("Insert+KP_End")
         orca.hear("the end of the line", r".")
     orca.key("Insert+KP_Begin")
-    orca.hear(f"row {row}, column {col} under review", rf"^Row {row}, column {col}: ")
+    orca.hear(f"row {row}, column {col} under review", rf"^{cell(game, row, col)}")
     # Then the key that plays it, from its press action's key binding: in the
     # same breath (Orca 43) or as the next (Orca 48).
-    key = LAYOUT.main_row_key(row, col)
+    key = game.layout.main_row_key(row, col)
     orca.hear_together(f"row {row}, column {col} with its key {key}, as the table has it",
-                       rf"Row {row}, column {col}: \w+ (push )?button\.? {key}\b")
+                       rf"{cell(game, row, col)}{orca.own['button']} {key}\b")
 
 
 def registry_stalled(orca):
@@ -214,28 +239,30 @@ def retried_late(orca):
 
 def leave_review(orca):
     orca.key("KP_Subtract")
-    orca.hear("flat review left", r"^Leaving flat review")
+    orca.hear("flat review left", orca.own["review off"])
 
 
 def play(orca, game, announces):
-    orca.hear("the window's title", WINDOW)
-    orca.hear("the focus on its first button", rf"^{re.escape(NEW_GAME)} (push )?button\b")
+    texts = game.texts
+    orca.hear("the window's title", window(orca, game))
+    orca.hear("the focus on its first button", rf"^{re.escape(texts['new_game'])}{orca.own['button']}")
     orca.key("space")
-    game.expect("a new game", board=" " * 9, status=X_TURN)
+    game.expect("a new game", board=" " * 9, status=texts["x_turn"])
     if announces:
-        orca.hear("the turn, unasked", rf"^{re.escape(X_TURN)}$")
+        orca.hear("the turn, unasked", rf"^{re.escape(texts['x_turn'])}$")
     orca.key("Insert+KP_Enter", "Insert+KP_Enter")
-    orca.hear("the status bar", rf"^{re.escape(X_TURN)} status ?bar")
+    orca.hear("the status bar", rf"^{re.escape(texts['x_turn'])}{orca.own['status bar']}")
 
     refusals = 0
     costs = []
     for (row, col), board, status in MOVES:
+        status = texts.get(status)
         start = orca.sent, time.monotonic()
-        go_to_cell(orca, row, col)
+        go_to_cell(orca, game, row, col)
         orca.key("KP_Divide")
         if board is None:
             try:
-                orca.hear("the refusal", re.escape(REFUSAL))
+                orca.hear("the refusal", re.escape(texts["refusal"]))
             except Failure:
                 # Orca 43's own race, not the game's: the message is open and
                 # Orca is on its OK, but Orca passed over the alert while its
@@ -245,20 +272,20 @@ def play(orca, game, announces):
                 print("note: the registry took seconds over Orca's click and Orca passed over "
                       f"the alert; it said {orca.spoken(orca.seen)}")
             else:
-                if not any("alert" in s.lower() for s in orca.spoken(orca.seen)):
+                if not any(re.search(orca.own["alert"], s) for s in orca.spoken(orca.seen)):
                     raise Failure(f"the refusal was not spoken as an alert: {orca.spoken(orca.seen)}")
                 refusals += 1
             # The message's OK has the focus; once it is gone, Orca is back
             # in the window.
             orca.key("space")
             wait_for("the message to close", lambda: not game.messages(), game.windows)
-            orca.hear("the window again", WINDOW)
+            orca.hear("the window again", window(orca, game))
             continue
         game.expect(f"X or O in row {row}, column {col}", board=board, status=status)
         if announces:
             mark = board[(row - 1) * 3 + col - 1]
             orca.hear("the move and the new status, unasked",
-                      f"^{re.escape(LAYOUT.move(mark, row, col))} {re.escape(status)}$")
+                      f"^{re.escape(game.layout.move(mark, row, col))} {re.escape(status)}$")
         orca.settle()
         if game.messages() and retried_late(orca):
             # Orca 43's own race again: its check that the pointer moved
@@ -279,24 +306,24 @@ def play(orca, game, announces):
         game.expect(f"one move only for row {row}, column {col}", board=board)
 
     board = MOVES[-1][1]
-    game.expect("X wins the first column", board=board, status=X_WON)
+    game.expect("X wins the first column", board=board, status=texts["x_won"])
     spoken = orca.spoken()
-    if sum(REFUSAL in s for s in spoken) != refusals:
-        raise Failure(f"{sum(REFUSAL in s for s in spoken)} refusals spoken, expected {refusals}")
+    if sum(texts["refusal"] in s for s in spoken) != refusals:
+        raise Failure(f"{sum(texts['refusal'] in s for s in spoken)} refusals spoken, expected {refusals}")
 
     # Flat review reads each sum with its line.
     orca.key("KP_Subtract")
-    orca.hear("flat review", r"^Entering flat review")
+    orca.hear("flat review", orca.own["review on"])
     orca.key("Insert+KP_Home")
-    orca.hear("the top of the window", top(X_WON))
+    orca.hear("the top of the window", top(game, "x_won"))
     lines = []
     for _ in range(8):
         orca.key("KP_Page_Up")
         lines.append(orca.hear("the next line", r"."))
     review = " ".join(lines)
-    for line, total in zip(LAYOUT.line_names, LAYOUT.sums(board)):
-        if f"{line}: {total}" not in review:
-            raise Failure(f"flat review does not read {line}: {total}; it read {lines}")
+    for line, total in zip(game.layout.line_names, game.layout.sums(board)):
+        if game.layout.named(line, total) not in review:
+            raise Failure(f"flat review does not read {game.layout.named(line, total)!r}; it read {lines}")
     print("ok: flat review reads the sums by their lines")
     leave_review(orca)
     return costs
@@ -307,16 +334,18 @@ def play_by_keys(orca, game, announces):
     the toolkit announces, each move and its new status are spoken unasked;
     elsewhere the player reads the status at the top of flat review, which
     the cost counts."""
+    texts = game.texts
     orca.key("space")
-    game.expect("a new game", board=" " * 9, status=X_TURN)
+    game.expect("a new game", board=" " * 9, status=texts["x_turn"])
     costs = []
     for (row, col), board, status in MOVES:
-        digit = LAYOUT.main_row_key(row, col)
+        status = texts.get(status)
+        digit = game.layout.main_row_key(row, col)
         start = orca.sent, time.monotonic()
         orca.key(digit)
         if board is None:
-            orca.hear("the refusal, by key", re.escape(REFUSAL))
-            if not any("alert" in s.lower() for s in orca.spoken(orca.seen)):
+            orca.hear("the refusal, by key", re.escape(texts["refusal"]))
+            if not any(re.search(orca.own["alert"], s) for s in orca.spoken(orca.seen)):
                 raise Failure(f"the refusal was not spoken as an alert: {orca.spoken(orca.seen)}")
             orca.key("space")
             wait_for("the message to close", lambda: not game.messages(), game.windows)
@@ -325,21 +354,37 @@ def play_by_keys(orca, game, announces):
         mark = board[(row - 1) * 3 + col - 1]
         if announces:
             orca.hear(f"key {digit}: the move and the new status, unasked",
-                      f"^{re.escape(LAYOUT.move(mark, row, col))} {re.escape(status)}$")
+                      f"^{re.escape(game.layout.move(mark, row, col))} {re.escape(status)}$")
         else:
             # The top of flat review, rather than the status-bar command: Qt
             # 6.4 hands a key Orca is slow to claim to the window, and KP_Enter
             # there would press the focused "Start new Game".
             orca.key("KP_Subtract")
-            orca.hear("flat review", r"^Entering flat review")
+            orca.hear("flat review", orca.own["review on"])
             orca.key("Insert+KP_Home")
             orca.hear(f"key {digit}: the status at the top", rf"^{re.escape(status)}\b")
             leave_review(orca)
         costs.append((orca.sent - start[0], time.monotonic() - start[1]))
         if game.messages():
             raise Failure(f"key {digit} also opened the refusal")
-    game.expect("X wins the first column by keys", board=MOVES[-1][1], status=X_WON)
+    game.expect("X wins the first column by keys", board=MOVES[-1][1], status=texts["x_won"])
     return costs
+
+
+def spoken_in(orca, language):
+    """Fails unless speech-dispatcher spoke in the language, as far as Orca's
+    log tells which language Orca set it to."""
+    said = set(re.findall(r"\bSD rate .*, language (\S+)", "\n".join(orca.lines())))
+    if not said:
+        print("note: Orca's log does not say which language speech-dispatcher spoke")
+    elif any(s.split("-")[0].lower() != language.split("_")[0] for s in said):
+        if os.environ.get("ORCA_VOICE_SETTABLE") == "0":
+            print(f"note: speech-dispatcher spoke {sorted(said)}, not {language}: this Orca takes "
+                  "its voices' language from no setting the session gives it")
+            return
+        raise Failure(f"speech-dispatcher spoke {sorted(said)}, not {language}")
+    else:
+        print(f"ok: speech-dispatcher spoke {sorted(said)}")
 
 
 def report(way, costs):
@@ -351,16 +396,22 @@ def report(way, costs):
 
 
 def main():
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    language = None
+    if args[:1] == ["--language"] and len(args) > 1:
+        language, args = args[1], args[2:]
+    if len(args) != 2:
         print(__doc__, file=sys.stderr)
         return 2
-    orca = Orca(sys.argv[1])
+    orca = Orca(args[0], ORCA_OTHER if language else ORCA_ENGLISH)
     try:
-        game, announces = Game(), sys.argv[2] == "1"
+        game, announces = Game(form_layout.load(language)), args[1] == "1"
         review = play(orca, game, announces)
-        keys = play_by_keys(orca, game, announces)
         report("flat review", review)
-        report("digit keys", keys)
+        if language:
+            spoken_in(orca, language)
+        else:
+            report("digit keys", play_by_keys(orca, game, announces))
     except Failure as failure:
         print(f"orca_game: {failure}", file=sys.stderr)
         return 1

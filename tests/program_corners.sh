@@ -1,7 +1,10 @@
 #!/bin/bash
 # The real program at the corners of its use, on a private X display with a
 # window manager and an accessibility bus, driven through X and AT-SPI.
-# Usage: program_corners.sh CASE PROGRAM [QT_VERSION]
+# Usage: program_corners.sh CASE PROGRAM QT_VERSION [LANGUAGE LOCALE]
+# With a language of the program's catalogs and a locale that chooses it,
+# the program runs under LANG=LOCALE alone, as a desktop session starts it,
+# and every text is expected as that catalog translates it.
 #   command-line  Qt's own options change nothing: caption, place, size,
 #                 look (pixel for pixel) and window class stay as designed
 #   message       the refusal message is a transient of the game window,
@@ -25,14 +28,23 @@ set -eu
 case=$1
 program=$2
 qt_version=${3:-}
+language=${4:-}
+locale=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../shell/lib.sh"
 build_facts
 session_init
+[ -z "$language" ] || build_language "$language" || fail "no texts for the language $language"
+session_locale "$locale"
+
+# Plays the scenario through the accessibility bus, in the program's language.
+atspi_game() {
+    "$here/atspi_game.py" ${language:+--language "$language"} "$@"
+}
 
 # Starts the program with the given arguments; win is its window's id.
 start() {
-    session_start "$program" "$@"
+    session_start "${SESSION_IN_LOCALE[@]}" "$program" "$@"
     win=$(session_wait_window) || fail "no game window"
 }
 
@@ -80,7 +92,7 @@ message)
     session_x
     session_atspi
     start
-    "$here/atspi_game.py" hold
+    atspi_game hold
     message=$(session_wait_message "$win") \
         || fail "no message window (\"${TICTACTOE_TEXTS[refusal]}\") appeared beside the game window"
     transient=$(xprop -id "$message" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
@@ -107,9 +119,9 @@ message)
     # Game" and "Close". (Keys go to the message, which holds the focus.)
     session_click "$win" r3c3 new-game close
     sleep 0.3
-    "$here/atspi_game.py" release || fail "input behind the message got through"
-    "$here/atspi_game.py" blocked || fail "accessible presses behind the message got through"
-    "$here/atspi_game.py" close
+    atspi_game release || fail "input behind the message got through"
+    atspi_game blocked || fail "accessible presses behind the message got through"
+    atspi_game close
     session_wait_exit 10 || fail "the program did not exit"
     [ "$SESSION_APP_STATUS" -eq 0 ] || fail "exit status $SESSION_APP_STATUS"
     ;;
@@ -117,8 +129,8 @@ atspi-win)
     session_x
     session_atspi
     start
-    "$here/atspi_game.py" win || fail "the game through the accessibility bus"
-    "$here/atspi_game.py" close
+    atspi_game win || fail "the game through the accessibility bus"
+    atspi_game close
     session_wait_exit 10 || fail "the program did not exit"
     [ "$SESSION_APP_STATUS" -eq 0 ] || fail "exit status $SESSION_APP_STATUS"
     ;;
@@ -126,7 +138,7 @@ greyed-contrast)
     session_x
     session_atspi
     start
-    "$here/atspi_game.py" won || fail "could not bring the board to a win"
+    atspi_game won || fail "could not bring the board to a win"
     xdotool mousemove 1000 700
     capture "$win" "$SESSION_TMP/won.xwd"
     /usr/bin/python3 "$here/pixels.py" won "$SESSION_TMP/won.xwd" "XXXOO    " \

@@ -2,25 +2,37 @@
 # A whole game with the real Orca screen reader, played by its own keys on a
 # private X display with its own session and accessibility buses
 # (orca_game.py says what is checked). ANNOUNCES is 1 where the toolkit
-# announces status changes (Qt 6.8 and later).
-# Usage: program_orca.sh PROGRAM ANNOUNCES
+# announces status changes (Qt 6.8 and later). With a language of the
+# program's catalogs and a locale that chooses it, the program and Orca run
+# under LANG=LOCALE alone, as a desktop session in that language starts them,
+# Orca speaking it, and the game's texts are expected from that catalog.
+# Usage: program_orca.sh PROGRAM ANNOUNCES [LANGUAGE LOCALE]
 set -eu
 program=$1
 announces=$2
+language=${3:-}
+locale=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../shell/lib.sh"
 session_own_pids "$0" "$@"
 build_facts
+[ -z "$language" ] || build_language "$language" || fail "no texts for the language $language"
+session_locale "$locale"
 session_init
 session_x
 session_atspi
 log=${ORCA_DEBUG_LOG:-$SESSION_TMP/orca.debug}
 session_orca "$log"
 
-session_start "$program"
+session_start "${SESSION_IN_LOCALE[@]}" "$program"
 session_wait_window >/dev/null || fail "no game window"
+# Orca 51 keeps its voices in GSettings and takes their language neither
+# from its settings file nor from the locale (measured on Debian testing):
+# there the voice's language is told, not required.
+version=$(orca --version | sed -n 's/^\([0-9]*\).*/\1/p')
+[ "${version:-0}" -lt 51 ] || export ORCA_VOICE_SETTABLE=0
 status=0
-"$here/orca_game.py" "$log" "$announces" || status=$?
+"$here/orca_game.py" ${language:+--language "$language"} "$log" "$announces" || status=$?
 if [ "$status" -ne 0 ]; then
     echo "--- what Orca said:" >&2
     grep -a 'SPEECH OUTPUT' "$log" | tail -n 40 >&2
