@@ -9,6 +9,9 @@ shows them, so each bold text of an English message that the program's
 catalog translates, alone or as the window composes it, must stand in the
 translated message.
 
+The desktop entry and the metadata name the game as the window's title
+does in the same language.
+
 Usage: man_window_texts.py SOURCE_DIR LANGUAGE...
 """
 
@@ -16,6 +19,10 @@ import re
 import sys
 from pathlib import Path
 from xml.etree import ElementTree
+
+
+# The game's name, the window's title in English.
+ENGLISH_NAME = "Tic Tac Toe"
 
 
 def catalog(path):
@@ -90,6 +97,10 @@ def main():
                     shown = shown[0]
                     failures.append(f"po/man/{language}.po quotes {english!r} otherwise than the "
                                     f"window shows it, {shown!r}, in: {plain(msgstr)[:160]!r}")
+        named = dict(messages(source / "po" / f"{language}.po")).get(ENGLISH_NAME)
+        title = tr[("TForm1", ENGLISH_NAME)]
+        if named != title:
+            failures.append(f"po/{language}.po names the game {named!r}, its window {title!r}")
     for failure in failures:
         print(failure)
     if failures:

@@ -35,7 +35,7 @@
     <message>
         <source>Tic Tac Toe</source>
         <extracomment>The window title, the game&apos;s name.</extracomment>
-        <translation>Boter-kaas-en-eieren</translation>
+        <translation>Boter, kaas en eieren</translation>
     </message>
     <message>
         <source>Row 1, column 1</source>
