@@ -89,6 +89,12 @@ else
     dpkg -x "$deb" "$root"
 fi
 file -b "$root/usr/games/tictactoe" | grep -q ', stripped' || fail "the packaged program is not stripped"
+# The copyright file gives the metadata the licence the metadata declares.
+declared=$(sed -n 's|.*<metadata_license>\(.*\)</metadata_license>.*|\1|p' "$root/usr/share/metainfo/$id.metainfo.xml")
+copyright=$(awk -v RS= '/^Files: data\/tictactoe\.metainfo\.xml\.in\n/' "$root/usr/share/doc/tictactoe/copyright" \
+    | sed -n 's/^License: //p')
+[ -n "$declared" ] && [ "$copyright" = "$declared" ] \
+    || fail "the copyright file's licence of the metadata is '$copyright', the metadata declares '$declared'"
 # Its libraries are the system's: no search path of its own (Qt's standard
 # project setup would add $ORIGIN ones).
 ! readelf -d "$root/usr/games/tictactoe" | grep -E '\((RPATH|RUNPATH)\)' || fail "the packaged program sets a library search path"
