@@ -2,8 +2,8 @@
 # make dist's release tarball: written twice, with another umask, time zone
 # and locale the second time, it is the same bytes; it is named by CMake's
 # version, its checksum file checks, and it holds exactly the files git
-# tracks at HEAD under tictactoe-VERSION/, owned by root and dated by the
-# commit. Outside a git checkout (a copied tree) there is nothing to make a
+# tracks at HEAD but those .gitattributes leaves out, under
+# tictactoe-VERSION/, owned by root and dated by the commit. Outside a git checkout (a copied tree) there is nothing to make a
 # release from: skipped, saying so.
 # Usage: dist_test.sh SOURCE_DIR VERSION WORK_DIR
 set -eu
@@ -24,7 +24,11 @@ cmp "$first" "$second" || fail "two runs of make dist gave different tarballs"
 (cd "$work/first" && sha256sum --check --strict "$name.tar.xz.sha256") || fail "the checksum file does not check"
 
 listing=$(TZ=UTC tar -tv --full-time -f "$first")
-diff <(git -C "$src" ls-tree -r --name-only HEAD | sed "s|^|$name/|") \
+# What .gitattributes keeps out of the archive (debian/).
+ignored=$(git -C "$src" ls-tree --name-only HEAD | git -C "$src" check-attr --stdin export-ignore \
+    | sed -n 's/: export-ignore: set$//p')
+diff <(git -C "$src" ls-tree -r --name-only HEAD | grep -v -E "^($(echo $ignored | tr ' ' '|'))(/|$)" \
+           | sed "s|^|$name/|") \
      <(echo "$listing" | awk '$1 !~ /^d/ {print $6}') \
     || fail "the tarball's files differ from those git tracks at HEAD (< git, > tarball)"
 [ -z "$(echo "$listing" | awk '$2 != "root/root"')" ] || fail "files not owned by root/root"
