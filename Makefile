@@ -1,7 +1,8 @@
 # Thin wrapper over CMake presets: `make run` builds and starts the game,
 # `make test` builds and runs every test, `make build-tests` builds
-# everything with its tests and runs none, `make package` builds the Debian
-# package in build/package, `make test-desktops` runs the real program under
+# everything with its tests and runs none, `make dist` writes the release
+# tarball in build/dist, `make package` builds the Debian package from it in
+# build/package, `make test-desktops` runs the real program under
 # the desktops players run. PRESET=asan for the sanitizer build. WERROR=ON
 # makes compiler warnings errors, as CI's builds do.
 # `make bench` builds and runs the benchmarks in their own build tree.
@@ -16,7 +17,7 @@ WERROR ?= OFF
 configure = cmake --preset $(PRESET) -DTICTACTOE_WERROR=$(WERROR) $(1) >/dev/null
 new_tree_without_tests = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF)
 
-.PHONY: all build run build-tests test test-desktops package bench deps test-deps package-deps bench-deps clean
+.PHONY: all build run build-tests test test-desktops dist package bench deps test-deps dist-deps package-deps bench-deps clean
 
 all: build
 
@@ -25,6 +26,9 @@ deps:
 
 test-deps:
 	@./scripts/install-deps test
+
+dist-deps:
+	@./scripts/install-deps dist
 
 package-deps:
 	@./scripts/install-deps package
@@ -57,6 +61,10 @@ test-desktops:
 	@$(call configure,-DBUILD_TESTING=ON -DTICTACTOE_DESKTOPS=ON)
 	@cmake --build --preset $(PRESET) --parallel
 	ctest --preset desktops
+
+# The release tarball of the checked-out commit, and its checksum file.
+dist: dist-deps
+	@./scripts/make-dist
 
 # TICTACTOE_MAINTAINER="Name <address>" names who answers for the package.
 export TICTACTOE_MAINTAINER

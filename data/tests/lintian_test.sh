@@ -1,10 +1,36 @@
 #!/bin/bash
-# lintian on the package at its default severity, info tags shown: any error,
-# warning or info tag fails. A tag that is accepted for a reason is a lintian
+# lintian on the source and binary packages (their .changes) as a sponsor
+# runs it: every tag, experimental and pedantic ones too (-EvIL +pedantic).
+# Any tag fails but those below, which are the project's missing upstream
+# home and are shown all the same, to be fixed once the home exists (README,
+# "Debian package"). A tag accepted for another reason is a lintian
 # override in debian/, with the reason beside it; overridden tags are listed.
-# Usage: lintian_test.sh DEB
+# Usage: lintian_test.sh CHANGES
 set -eu
-deb=$1
+changes=$1
+. "$(dirname "$0")/../../shell/lib.sh"
+allowed=(
+    # No home page to name in Homepage.
+    no-homepage-field
+    # The watch file can name no place to look for releases, nor their
+    # signatures.
+    debian-watch-does-not-check-openpgp-signature
+    # debian/upstream/metadata can name no repository and no bug tracker.
+    upstream-metadata-missing-repository
+    upstream-metadata-missing-bug-tracking
+    # The first upload to Debian closes its ITP bug, which is filed once the
+    # package is offered to Debian.
+    initial-upload-closes-no-bugs
+)
+
+status=0
 # lintian's only complaint about root is printed whatever the package.
-lintian --display-info --show-overrides --fail-on error,warning,info "$deb" 2> >(grep -v '^running with root privileges is not recommended!$' >&2)
-echo "lintian $(lintian --print-version): no error, warning or info tag"
+out=$(lintian -EvIL +pedantic --show-overrides "$changes" 2>&1) || status=$?
+out=$(echo "$out" | grep -v -e '^running with root privileges is not recommended!$' -e '^N: ' || true)
+[ -z "$out" ] || echo "$out"
+[ "$status" -le 1 ] || fail "lintian failed with status $status"
+# A tag reads "S: PACKAGE[ TYPE]: TAG [DETAIL]".
+unexpected=$(echo "$out" | grep -E '^[EWIPX]: ' | sed -E 's/^[EWIPX]: [^:]+: ([^ ]+).*/\1/' \
+    | grep -v -x -F "${allowed[@]/#/-e}" || true)
+[ -z "$unexpected" ] || fail "tags beyond the missing upstream home's: $unexpected"
+echo "lintian $(lintian --print-version) -EvIL +pedantic: no tag but the missing upstream home's"

@@ -1,12 +1,14 @@
 #!/bin/bash
-# The Debian package that scripts/build-package made: its control fields, its
+# The Debian packages that scripts/build-package made: the source package
+# from the release tarball, whose build ran the rules' tests; the binary
+# package's control fields, its
 # Depends worked out from the libraries the program links, and its files in
 # the places Debian Policy gives them, the desktop entry and metadata in every
 # shipped language. It is then installed by dpkg into a throwaway root, its
 # dependencies checked against the versions this machine has, and the
 # desktop entry's Exec command started from there in a real X window, which
 # must carry the class the entry names and close cleanly.
-# Usage: package_test.sh PACKAGE_DIR APP_ID VERSION LANGUAGES
+# Usage: package_test.sh PACKAGE_DIR APP_ID DEBIAN_VERSION LANGUAGES
 #   LANGUAGES: po/LINGUAS's, in one argument: each has its manual page
 set -eu
 shopt -s extglob
@@ -22,6 +24,21 @@ work=$SESSION_TMP
 arch=$(dpkg --print-architecture)
 deb=$dir/tictactoe_${version}_${arch}.deb
 [ -f "$deb" ] || fail "no $(basename "$deb") among: $(ls "$dir")"
+
+# The source package, made from the release tarball as its .orig, and the
+# rules' tests, which its build runs.
+upstream=${version%-*}
+for file in "tictactoe_$version.dsc" "tictactoe_$upstream.orig.tar.xz" "tictactoe_$version.debian.tar.xz"; do
+    [ -f "$dir/$file" ] || fail "the source package lacks $file"
+done
+format=$(sed -n 's/^Format: //p' "$dir/tictactoe_$version.dsc")
+[ "$format" = "3.0 (quilt)" ] || fail "source format '$format', expected '3.0 (quilt)'"
+tar -tJf "$dir/tictactoe_$upstream.orig.tar.xz" | grep -q "^tictactoe-$upstream/CMakeLists.txt$" \
+    || fail "the .orig is not the release tarball of tictactoe-$upstream"
+grep -E '^[0-9]+% tests passed, 0 tests failed out of [0-9]+$' "$dir/build.log" \
+    || fail "the package's build ran no tests (build.log)"
+grep -q 'Test .*: rules\.' "$dir/build.log" || fail "the package's build ran none of the rules' tests"
+! grep -E 'Test .*: (ui|program|data|static)\.' "$dir/build.log" || fail "the package's build ran more than the rules' tests"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 for pair in Package=tictactoe "Version=$version" "Architecture=$arch" Section=games \
@@ -41,7 +58,7 @@ dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort >"$work/contents"
 cat >"$work/want" <<LIST
 ./usr/games/tictactoe
 ./usr/share/applications/$id.desktop
-./usr/share/doc/tictactoe/changelog.gz
+./usr/share/doc/tictactoe/changelog.Debian.gz
 ./usr/share/doc/tictactoe/copyright
 ./usr/share/icons/hicolor/scalable/apps/$id.svg
 ./usr/share/man/man6/tictactoe.6.gz
@@ -78,6 +95,12 @@ else
     dpkg -x "$deb" "$root"
 fi
 file -b "$root/usr/games/tictactoe" | grep -q ', stripped' || fail "the packaged program is not stripped"
+# The copyright file gives the metadata the licence the metadata declares.
+declared=$(sed -n 's|.*<metadata_license>\(.*\)</metadata_license>.*|\1|p' "$root/usr/share/metainfo/$id.metainfo.xml")
+copyright=$(awk -v RS= '/^Files: data\/tictactoe\.metainfo\.xml\.in\n/' "$root/usr/share/doc/tictactoe/copyright" \
+    | sed -n 's/^License: //p')
+[ -n "$declared" ] && [ "$copyright" = "$declared" ] \
+    || fail "the copyright file's licence of the metadata is '$copyright', the metadata declares '$declared'"
 # Its libraries are the system's: no search path of its own (Qt's standard
 # project setup would add $ORIGIN ones).
 ! readelf -d "$root/usr/games/tictactoe" | grep -E '\((RPATH|RUNPATH)\)' || fail "the packaged program sets a library search path"

@@ -1,7 +1,8 @@
 #!/bin/bash
-# Builds the package a second time, in another tree and with another umask,
-# time zone and locale, and wants every .deb byte for byte as in the first
-# build, with the commit's time as the newest date in it.
+# Builds the packages a second time, in another tree and with another umask,
+# time zone and locale, and without the tests (nocheck), and wants the source
+# package and every .deb byte for byte as in the first build, with the
+# commit's time as the newest date in it.
 # Usage: reproducible_test.sh SOURCE_DIR FIRST_PACKAGE_DIR SECOND_PACKAGE_DIR
 set -eu
 src=$1
@@ -9,10 +10,17 @@ first=$2
 second=$3
 . "$(dirname "$0")/../../shell/lib.sh"
 
-(umask 0002 && TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 "$src/scripts/build-package" "$second/deeper") >/dev/null
+# The second build also says nocheck: it must run no test, and the tests
+# must leave no mark on what the first build packaged.
+(umask 0002 && TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 DEB_BUILD_OPTIONS=nocheck \
+    "$src/scripts/build-package" "$second/deeper") >/dev/null 2>&1
 second=$second/deeper
+! grep -E 'tests passed|Test +#' "$second/build.log" || fail "DEB_BUILD_OPTIONS=nocheck ran tests"
 cd "$first"
 debs=(*.deb)
+for source in *.dsc *.tar.xz; do
+    cmp "$source" "$second/$source" || fail "$source differs between the two builds"
+done
 for deb in "${debs[@]}"; do
     [ -f "$second/$deb" ] || fail "the second build made no $deb"
     if ! cmp "$deb" "$second/$deb"; then
