@@ -29,7 +29,9 @@ session_wait_window >/dev/null || fail "no game window"
 # Orca 51 keeps its voices in GSettings and takes their language neither
 # from its settings file nor from the locale (measured on Debian testing):
 # there the voice's language is told, not required.
-version=$(orca --version | sed -n 's/^\([0-9]*\).*/\1/p')
+# Orca 43 and 48 print their version alone ("43.1"), Orca 51 within words
+# ("Orca version 51.1, AT-SPI2 version: ...").
+version=$(orca --version 2>/dev/null | sed -n 's/^[^0-9]*\([0-9][0-9]*\).*/\1/p' | head -n 1)
 [ "${version:-0}" -lt 51 ] || export ORCA_VOICE_SETTABLE=0
 status=0
 "$here/orca_game.py" ${language:+--language "$language"} "$log" "$announces" || status=$?

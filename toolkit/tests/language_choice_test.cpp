@@ -15,9 +15,9 @@ const std::vector<std::string> Catalogs{"de", "fr", "pt_BR", "zh_CN", "ca", "ca@
 bool Has(const std::string& language) { return std::ranges::find(Catalogs, language) != Catalogs.end(); }
 
 struct Case {
-    const char* why;
+    const char* why = nullptr;
     LocaleVariables env; // LC_ALL, LC_MESSAGES, LANG, LANGUAGE
-    const char* catalog; // "" for English
+    const char* catalog = nullptr; // "" for English
 };
 
 const Case Cases[] = {

@@ -96,7 +96,7 @@ class TranslationTest : public QObject, private WindowFixture {
         click("r2c2");
         QStringList texts{form()->windowTitle()};
         for (QObject* o : form()->findChildren<QWidget*>()) {
-            if (QAccessibleInterface* a = Accessible(o)) {
+            if (const QAccessibleInterface* a = Accessible(o)) {
                 texts << a->text(QAccessible::Name) << a->text(QAccessible::Description);
             }
         }
