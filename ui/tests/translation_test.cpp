@@ -35,6 +35,10 @@ QStringList Listed()
     return languages;
 }
 
+// A language code that no language has (ISO 639 keeps qaa to qtz for local
+// use), so no catalog can ever be added for it.
+const QString NoLanguage = QStringLiteral("qaa");
+
 const std::array<const char*, 4> LocaleVariables{"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
 
 // The locale variables as written ("LC_ALL=C LANGUAGE=fr"), the others unset.
@@ -181,7 +185,7 @@ private slots:
         }
         QVERIFY(InstallCatalog(QString()));
         QCOMPARE(QCoreApplication::translate("TForm1", qPrintable(FormLayout::NewGameText)), FormLayout::NewGameText);
-        QVERIFY(!InstallCatalog("xx"));
+        QVERIFY(!InstallCatalog(NoLanguage));
     }
 
     void theLocaleChoosesTheCatalog_data()
@@ -190,7 +194,8 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::newRow("German") << "LANG=de_DE.UTF-8" << "de";
         QTest::newRow("LC_ALL before LANG") << "LC_ALL=ja_JP.UTF-8 LANG=de_DE.UTF-8" << "ja";
-        QTest::newRow("LANGUAGE's first with a catalog") << "LANG=fr_FR.UTF-8 LANGUAGE=sv:pt_BR:de" << "pt_BR";
+        QTest::newRow("LANGUAGE's first with a catalog")
+            << "LANG=fr_FR.UTF-8 LANGUAGE=" + NoLanguage + ":pt_BR:de" << "pt_BR";
     }
 
     // The program's own start: the environment read, the form made after.
