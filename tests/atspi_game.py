@@ -27,8 +27,9 @@ Usage: atspi_game.py [--language LANG] SCENARIO
   status      prints what the status line says, at once.
   close       presses "Close".
   show        prints what the window shows, as BOARD|STATUS|MESSAGES: the
-              nine marks row by row, the status line and how many refusal
-              messages are open ("X   O    |Player X's Turn|0").
+              nine marks row by row, the status line and the text of each
+              message open, joined by " + " ("X   O    |Player X's Turn|" with
+              none, "...|You can't move here" with the refusal).
 """
 
 import os
@@ -189,14 +190,25 @@ class Game:
         except gi.repository.GLib.Error:
             return "(changing while read)"
 
-    def messages(self):
-        def is_refusal(m):
+    def alerts(self):
+        """The messages open, whatever they say, each with its text."""
+        found = []
+        for m in children(self.app):
             try:
-                return m.get_role() == Atspi.Role.ALERT and any(
-                    c.get_name() == self.texts["refusal"] for c in children(m))
+                if m.get_role() == Atspi.Role.ALERT:
+                    found.append((m, " ".join(c.get_name() for c in children(m)
+                                              if c.get_role() == Atspi.Role.LABEL and c.get_name())))
             except gi.repository.GLib.Error:
-                return False  # closed while being read
-        return [m for m in children(self.app) if is_refusal(m)]
+                pass  # closed while being read
+        return found
+
+    def messages(self):
+        """The refusal messages open: those that say the table's text."""
+        return [m for m, text in self.alerts() if text == self.texts["refusal"]]
+
+    def open_texts(self):
+        """What the messages open say, for a failure that counts them."""
+        return "; ".join(repr(text) for _, text in self.alerts()) or "none"
 
     def press(self, acc):
         names = actions(acc)
@@ -293,7 +305,7 @@ def scenario_blocked(game):
     time.sleep(0.5)
     if len(game.messages()) != 1:
         raise Failure(f"{len(game.messages())} messages {game.texts['refusal']!r} open "
-                      "after the presses behind it")
+                      f"after the presses behind it; the messages open say: {game.open_texts()}")
     for name, names in offered.items():
         if "Press" in names or "Click" in names:
             raise Failure(f"{name} offered a press while the message was open: {names}")
@@ -347,7 +359,7 @@ def scenario_close(game):
 
 
 def scenario_show(game):
-    print(f"{game.board()}|{game.status.get_name()}|{len(game.messages())}")
+    print(f"{game.board()}|{game.status.get_name()}|{' + '.join(text for _, text in game.alerts())}")
 
 
 SCENARIOS = {"show": scenario_show, "win": scenario_win, "won": scenario_won, "blocked": scenario_blocked,
