@@ -153,6 +153,10 @@ def claim_patterns(claim, known):
     expected, loose = [], []
     for i, part in enumerate(parts):
         if i % 2 == 0:
+            # A value that ends its own sentence ends the claim's too: one
+            # full stop, not two.
+            if i and part.startswith(".") and known[parts[i - 1]].endswith((".", "!", "?")):
+                part = part[1:]
             expected.append(part)
             loose.append(r"\s*".join(re.escape(w) if w != " " else r"\s+"
                                      for w in re.split(r"(\s+)", part) if w))
