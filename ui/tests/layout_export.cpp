@@ -58,6 +58,20 @@ QJsonObject Translated()
     return contexts;
 }
 
+// The keys besides the cells' digits, by the names the documentation gives
+// them: {"window": ["Tab", ...], "message": [...]}.
+QJsonObject NamedKeys()
+{
+    const auto names = [](const std::vector<FormLayout::NamedKey>& keys) {
+        QJsonArray list;
+        for (const FormLayout::NamedKey& k : keys) {
+            list.append(QString::fromLatin1(k.name));
+        }
+        return list;
+    };
+    return {{"window", names(FormLayout::WindowKeys)}, {"message", names(FormLayout::MessageKeys)}};
+}
+
 QJsonArray Lines()
 {
     QJsonArray lines;
@@ -128,6 +142,7 @@ int main(int argc, char* argv[])
         {"sum_labels", sums},
         {"texts", texts},
         {"keys", keys},
+        {"named_keys", NamedKeys()},
         {"translated", Translated()},
         {"pseudo_mark", FormLayout::PseudoMark},
         {"contrast",
