@@ -46,6 +46,21 @@ QJsonObject Texts()
             {"o_won", OWonText},         {"refusal", RefusalText},  {"move", MoveText}};
 }
 
+// What screen readers read of a cell, as the toolkit puts it together: each
+// cell's place ({"r1c1": its place, ...}), how a place and what it
+// shows are joined, the word for a free cell, and Qt's OK of the message.
+QJsonObject Accessible()
+{
+    using namespace FormLayout;
+    QJsonObject places;
+    for (int row = 1; row <= 3; ++row) {
+        for (int col = 1; col <= 3; ++col) {
+            places.insert(QStringLiteral("r%1c%2").arg(row).arg(col), CellPlace(row, col));
+        }
+    }
+    return {{"cell_places", places}, {"described", DescribedText}, {"empty", EmptyCellText}, {"ok", OkText}};
+}
+
 // The texts the catalogs translate, by context: {"TForm1": [...], ...}.
 QJsonObject Translated()
 {
@@ -143,6 +158,7 @@ int main(int argc, char* argv[])
         {"texts", texts},
         {"keys", keys},
         {"named_keys", NamedKeys()},
+        {"accessible", Accessible()},
         {"translated", Translated()},
         {"pseudo_mark", FormLayout::PseudoMark},
         {"contrast",
