@@ -169,8 +169,8 @@ case $desktop in
         say "KWin's windows (caption|frame|modal|client): $(echo "$windows" | paste -sd ';')"
         centred "$(echo "$windows" | kwin_window message | cut -d'|' -f2)"
     fi
-    # Clicks aimed at the game behind the message, clear of it: a free cell,
-    # "Start new Game" and "Close".
+    # Clicks aimed at the game behind the message, clear of it: a free cell
+    # and the two buttons.
     session_wayland_click "$left" "$top" r3c3 new-game close
     sleep 0.3
     "$here/atspi_game.py" release || fail "clicks behind the message got through"
@@ -207,7 +207,7 @@ case $desktop in
     say "frame extents $(xprop -id "$win" _NET_FRAME_EXTENTS | sed -n 's/.*= //p'), outer frame $frame"
     [ "$frame" = "$TICTACTOE_OUTER_FRAME" ] || fail "the outer frame is $frame, designed $TICTACTOE_OUTER_FRAME"
 
-    # "Start new Game" by a real click, until it has taken: mutter 48 drops
+    # A new game by a real click, until it has taken: mutter 48 drops
     # the clicks on a window for a moment after framing it. Elsewhere the
     # first click must count.
     clicks=0
@@ -233,8 +233,8 @@ case $desktop in
     [[ $states == *_NET_WM_STATE_MODAL* ]] || fail "the message is not modal for the window manager"
     centred "$(session_outer_geometry "$message")"
 
-    # Clicks aimed at the game behind the message: a free cell, "Start new
-    # Game" and "Close".
+    # Clicks aimed at the game behind the message: a free cell and the two
+    # buttons.
     session_click "$win" r3c3 new-game close
     sleep 0.3
     "$here/atspi_game.py" release || fail "clicks behind the message got through"

@@ -108,7 +108,8 @@ keys() {
     xdotool key "$k"
     expect "$(printf '%s' "${TICTACTOE_TEXTS[cell_design]}"{,,,,,,,,})" "${TICTACTOE_TEXTS[status_design]}" 0 \
         "r2c2's key ($k) before the first game does nothing"
-    # Start new Game holds the focus; Tab goes to Close and back.
+    # The new-game button holds the focus; Tab goes to the close button and
+    # back.
     xdotool key Tab Tab space
     expect "         " "$x_turn" 0 "Tab twice and Space: a new game"
 

@@ -74,8 +74,8 @@ class FormTest : public QObject, private WindowFixture {
         QTest::sendKeyEvent(QTest::Click, window, key.key(), text, key.keyboardModifiers());
     }
 
-    // What a key does to a game with X in the middle, with the focus on
-    // "Start new Game" or on "Close", in the words of expected() below;
+    // What a key does to a game with X in the middle, with the focus on the
+    // new-game button or the close button, in the words of expected() below;
     // empty for nothing. A window the key closed is opened again.
     QString keyEffect(QKeyCombination key, bool focusOnClose)
     {
@@ -141,8 +141,8 @@ class FormTest : public QObject, private WindowFixture {
     struct ListedKey {
         QString name;
         QKeyCombination key;
-        QString byNewGame; // with the focus on "Start new Game"
-        QString byClose;   // on "Close"
+        QString byNewGame; // with the focus on the new-game button
+        QString byClose;   // on the close button
     };
     static QList<ListedKey> ListedKeys()
     {
@@ -361,8 +361,8 @@ private slots:
         QTest::addColumn<QString>("does");
         for (const ListedKey& k : ListedKeys()) {
             const QString name = QKeySequence(k.key).toString() + " (" + k.name + ")";
-            QTest::newRow(qPrintable(name + ", focus on Start new Game")) << k.key << false << k.byNewGame;
-            QTest::newRow(qPrintable(name + ", focus on Close")) << k.key << true << k.byClose;
+            QTest::newRow(qPrintable(name + ", focus on " + FormLayout::NewGameText)) << k.key << false << k.byNewGame;
+            QTest::newRow(qPrintable(name + ", focus on " + FormLayout::CloseText)) << k.key << true << k.byClose;
         }
     }
 
@@ -474,7 +474,7 @@ private slots:
     // window and the same messages.
     void keysPlayAsClicksOnTheirCells_data()
     {
-        QTest::addColumn<bool>("game");          // "Start new Game" first
+        QTest::addColumn<bool>("game");          // a new game first
         QTest::addColumn<QStringList>("before"); // clicks before the keys
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QStringList>("clicks"); // what the keys stand for
@@ -827,7 +827,7 @@ private slots:
             << QStringList{"r2c2"} << QStringList{"r2c2"} << "    X    " << FormLayout::OTurnText << 1;
         QTest::newRow("two cells in turn: a mark each")
             << QStringList{} << QStringList{"r1c1", "r1c2"} << "XO       " << FormLayout::XTurnText << 0;
-        QTest::newRow("Start new Game: a new game")
+        QTest::newRow("the new-game button: a new game")
             << QStringList{"r1c1"} << QStringList{"Button1"} << FormLayout::FreeCellText.repeated(9)
             << FormLayout::XTurnText << 0;
     }
