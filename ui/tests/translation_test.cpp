@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QByteArray>
+#include <QColor>
+#include <QFontMetrics>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,8 +22,10 @@
 #include <QtGlobal>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -145,6 +149,57 @@ class TranslationTest : public QObject, private WindowFixture {
         return problem;
     }
 
+    // Whether a cell's mark is whole as the cell paints it: the ink it
+    // leaves is as large as the glyph's outline, within hinting, so none of
+    // it is cut off at the cell's edge. The mark's line, ascent and descent
+    // with it, may well be taller than the cell while its ink fits.
+    static QString markFits(QWidget* cell, const QString& mark)
+    {
+        if (mark.trimmed().isEmpty()) {
+            return {};
+        }
+        const QImage image = cell->grab().toImage();
+        const QColor background = image.pixelColor(0, 0);
+        const auto distance = [](const QColor& a, const QColor& b) {
+            return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                             std::abs(a.blue() - b.blue())});
+        };
+        // Ink is what stands off the background by a quarter of the mark's
+        // own colour or more: a greyed mark's edges are paler than an
+        // enabled one's.
+        int darkest = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                darkest = std::max(darkest, distance(image.pixelColor(x, y), background));
+            }
+        }
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (4 * distance(image.pixelColor(x, y), background) > darkest) {
+                    ink |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        const qreal scale = image.devicePixelRatio();
+        const QSize painted(qRound(ink.width() / scale), qRound(ink.height() / scale));
+        const QRect outline = QFontMetrics(cell->font()).tightBoundingRect(mark);
+        // Hinting moves an edge by a pixel or so.
+        constexpr int Hinting = 2;
+        if (painted.width() + Hinting < outline.width() || painted.height() + Hinting < outline.height()) {
+            return QStringLiteral("%1 paints %2x%3 of its mark '%4', whose outline is %5x%6: the %7x%8 cell cuts it")
+                .arg(cell->objectName())
+                .arg(painted.width())
+                .arg(painted.height())
+                .arg(mark)
+                .arg(outline.width())
+                .arg(outline.height())
+                .arg(cell->width())
+                .arg(cell->height());
+        }
+        return {};
+    }
+
     [[nodiscard]] bool installPseudo()
     {
         pseudo_ = std::make_unique<QTranslator>();
@@ -244,9 +299,9 @@ private slots:
         }
     }
 
-    // The buttons, the status line with each status and the cells with each
-    // mark, as the control's style sizes it in its font, with the fallback
-    // fonts for what that font lacks.
+    // The buttons and the status line with each status, as the control's
+    // style sizes it in its font, with the fallback fonts for what that font
+    // lacks; the cells with each mark, as they paint it.
     void everyTextFitsItsControl()
     {
         QFETCH(const QString, style);
@@ -273,7 +328,9 @@ private slots:
             for (const QString& cell : game) {
                 click(cell);
                 check(form()->whosturn, status());
-                check(label(cell), label(cell)->text());
+                if (const QString p = markFits(label(cell), label(cell)->text()); !p.isEmpty()) {
+                    problems << p;
+                }
             }
         }
         QCOMPARE(status(), QCoreApplication::translate("TForm1", qPrintable(FormLayout::OWonText)));
