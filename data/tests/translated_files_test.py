@@ -2,8 +2,9 @@
 """Checks that the desktop entry and the AppStream metadata, as built,
 installed or packaged, speak every shipped language: the entry carries
 Name, GenericName, Comment and Keywords in each (Keywords a list of the
-translator's own, ended by a semicolon), and the metadata its name, its
-summary and every paragraph of its description.
+translator's own, ended by a semicolon) and each of its actions' Name,
+and the metadata its name, its summary and every paragraph of its
+description.
 
 Usage: translated_files_test.py DESKTOP_ENTRY METAINFO LANG...
 """
@@ -15,22 +16,29 @@ KEYS = ("Name", "GenericName", "Comment", "Keywords")
 LANG_ATTR = "{http://www.w3.org/XML/1998/namespace}lang"
 
 
-def desktop_keys(path):
-    keys, group = {}, None
+def desktop_groups(path):
+    groups, group = {}, None
     with open(path, encoding="utf-8") as f:
         for line in f:
             line = line.rstrip("\n")
             if line.startswith("["):
-                group = line
-            elif group == "[Desktop Entry]" and "=" in line and not line.startswith("#"):
+                group = groups.setdefault(line, {})
+            elif group is not None and "=" in line and not line.startswith("#"):
                 key, value = line.split("=", 1)
-                keys[key.strip()] = value.strip()
-    return keys
+                group[key.strip()] = value.strip()
+    return groups
 
 
 def check_desktop(path, languages):
-    keys = desktop_keys(path)
+    groups = desktop_groups(path)
+    keys = groups.get("[Desktop Entry]", {})
     problems = []
+    actions = [a for a in keys.get("Actions", "").split(";") if a]
+    for action in actions:
+        group = groups.get(f"[Desktop Action {action}]", {})
+        lacking = [lang for lang in languages if not group.get(f"Name[{lang}]")]
+        if lacking:
+            problems.append(f"{path}: the action {action}'s Name in no {' '.join(lacking)}")
     for lang in languages:
         lacking = [key for key in KEYS if not keys.get(f"{key}[{lang}]")]
         if lacking:
