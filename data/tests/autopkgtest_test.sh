@@ -8,11 +8,10 @@
 # and apt there, so that little is downloaded twice; the base root is kept
 # in WORK_DIR for the next run. It needs root for chroot and the mounts:
 # skipped otherwise, saying so.
-# Usage: autopkgtest_test.sh PACKAGE_DIR DEBIAN_VERSION WORK_DIR
+# Usage: autopkgtest_test.sh PACKAGE_DIR WORK_DIR
 set -euo pipefail
 dir=$1
-version=$2
-work=$3
+work=$2
 src=$(cd "$(dirname "$0")/../.." && pwd)
 . "$src/shell/lib.sh"
 if [ "$(id -u)" -ne 0 ]; then
@@ -22,9 +21,10 @@ fi
 release=$(. /etc/os-release && echo "$VERSION_CODENAME")
 mirror=$("$src/scripts/debian-mirror")
 arch=$(dpkg --print-architecture)
-deb=$dir/tictactoe_${version}_${arch}.deb
-dsc=$dir/tictactoe_$version.dsc
-[ -f "$deb" ] && [ -f "$dsc" ] || fail "no $(basename "$deb") and $(basename "$dsc") in $dir"
+dsc=$(ls "$dir"/tictactoe_*.dsc 2>/dev/null || true)
+[ "$(echo "$dsc" | wc -w)" -eq 1 ] || fail "not one .dsc in $dir: ${dsc:-none}"
+deb=$dir/$(basename "$dsc" .dsc)_$arch.deb
+[ -f "$deb" ] || fail "no $(basename "$deb") in $dir"
 
 mkdir -p "$work"
 root=$(mktemp -d "$work/root.XXXXXX")

@@ -3,12 +3,16 @@
 # runs it: every tag, experimental and pedantic ones too (-EvIL +pedantic).
 # Any tag fails but those below, which are the project's missing upstream
 # home and are shown all the same, to be fixed once the home exists (README,
-# "Debian package"). A tag accepted for another reason is a lintian
-# override in debian/, with the reason beside it; overridden tags are listed.
-# Usage: lintian_test.sh CHANGES
+# "Debian package"); and, while the version is in development, the
+# UNRELEASED distribution its changelog entry names, which no upload
+# carries. A tag accepted for another reason is a lintian override in
+# debian/, with the reason beside it; overridden tags are listed.
+# Usage: lintian_test.sh PACKAGE_DIR
 set -eu
-changes=$1
+dir=$1
 . "$(dirname "$0")/../../shell/lib.sh"
+changes=$(ls "$dir"/tictactoe_*.changes)
+[ "$(echo "$changes" | wc -l)" -eq 1 ] || fail "not one .changes in $dir: $changes"
 allowed=(
     # No home page to name in Homepage.
     no-homepage-field
@@ -22,6 +26,9 @@ allowed=(
     # package is offered to Debian.
     initial-upload-closes-no-bugs
 )
+if [ "$(sed -n 's/^Distribution: //p' "$changes")" = UNRELEASED ]; then
+    allowed+=(bad-distribution-in-changes-file)
+fi
 
 status=0
 # lintian's only complaint about root is printed whatever the package.
