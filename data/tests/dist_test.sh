@@ -67,6 +67,6 @@ grep -E '^[0-9]+% tests passed, 0 tests failed out of [0-9]+$' "$work/ctest.log"
 for test in data.dist data.package-build; do
     out=$(ctest --test-dir "$build" -R "^${test//./\\.}\$" -FA build -V 2>&1) || { echo "$out" >&2; fail "$test failed in the unpacked tarball"; }
     echo "$out" | grep -q "Skipped" || { echo "$out" >&2; fail "$test ran in the unpacked tarball, which has no git or debian/"; }
-    echo "$test in the unpacked tarball: $(echo "$out" | grep -m 1 -o 'skipped: .*')"
+    echo "$test in the unpacked tarball: $(echo "$out" | grep -v 'Test command' | grep -m 1 -o 'skipped: .*')"
 done
 echo "ok: $name.tar.xz configures alone, builds and passes the rules' tests, and says why it skips the rest"
