@@ -5,8 +5,8 @@
 # (~bpo12+1, ~bpo13+1); the Maintainer given (TICTACTOE_MAINTAINER) in the
 # .dsc, the .changes and the .deb alike; the binary package's control fields,
 # its Depends worked out from the libraries the program links, and its files
-# in the places Debian Policy gives them, the desktop entry and metadata in
-# every shipped language. It is then installed
+# in the places Debian Policy gives them, NEWS as the upstream changelog, the
+# desktop entry and metadata in every shipped language. It is then installed
 # by dpkg into a throwaway root, its dependencies checked against the
 # versions this machine has, and the desktop entry's Exec command started
 # from there in a real X window, which must carry the class the entry names
@@ -80,6 +80,7 @@ cat >"$work/want" <<LIST
 ./usr/games/tictactoe
 ./usr/share/applications/$id.desktop
 ./usr/share/doc/tictactoe/changelog.Debian.gz
+./usr/share/doc/tictactoe/changelog.gz
 ./usr/share/doc/tictactoe/copyright
 ./usr/share/icons/hicolor/scalable/apps/$id.svg
 ./usr/share/man/man6/tictactoe.6.gz
@@ -116,6 +117,9 @@ else
     dpkg -x "$deb" "$root"
 fi
 file -b "$root/usr/games/tictactoe" | grep -q ', stripped' || fail "the packaged program is not stripped"
+# The upstream changelog is NEWS, as players read it.
+zcat "$root/usr/share/doc/tictactoe/changelog.gz" | cmp -s - "$(dirname "$changelog")/../NEWS" \
+    || fail "the packaged changelog.gz is not NEWS"
 # The copyright file gives the metadata the licence the metadata declares.
 declared=$(sed -n 's|.*<metadata_license>\(.*\)</metadata_license>.*|\1|p' "$root/usr/share/metainfo/$id.metainfo.xml")
 copyright=$(awk -v RS= '/^Files: data\/tictactoe\.metainfo\.xml\.in\n/' "$root/usr/share/doc/tictactoe/copyright" \
