@@ -48,7 +48,7 @@ if echo "$unexpected" | grep -qx appstream-metadata-validation-failed; then
     root=$(mktemp -d)
     trap 'rm -rf "$root"' EXIT
     for deb in "$dir"/*.deb; do
-        dpkg-deb -x "$dir/$deb" "$root"
+        dpkg-deb -x "$deb" "$root"
     done
     echo "appstream-metadata-validation-failed: the packaged metadata as lintian validates it:"
     "$(dirname "$0")/appstream_validate.sh" appstreamcli validate-tree "$root" \
