@@ -68,6 +68,7 @@ def check_files(src, metainfo, man_page, version, kind, date):
           (date, f"tictactoe {full}"))
 
     changelog = f"{src}/debian/changelog"
+    checked = ["NEWS", f"{len(releases)} AppStream releases", "the manual page"]
     if not os.path.exists(changelog):
         print(f"{changelog}: not checked, as there is none: the release tarball leaves debian/ out")
     else:
@@ -75,14 +76,14 @@ def check_files(src, metainfo, man_page, version, kind, date):
             top = re.match(r"tictactoe \(([^)]+)\) ([^;]+);", f.readline())
         upstream = re.sub(r"-[^-]*$", "", top.group(1)) if top else None
         check(changelog, "the newest entry's upstream version", upstream, full)
+        checked.append("debian/changelog")
         distribution = top.group(2) if top else None
         if (distribution == "UNRELEASED") != (kind == "development"):
             problems.append(f"{changelog}: the newest entry is for {distribution!r}; "
                             + ("a development version is UNRELEASED" if kind == "development"
                                else "a release is not UNRELEASED"))
     if not problems:
-        print(f"{kind} version {full} of {date}: NEWS, {len(releases)} AppStream releases, "
-              "the manual page and debian/changelog agree")
+        print(f"{kind} version {full} of {date}: {', '.join(checked[:-1])} and {checked[-1]} agree")
     return problems
 
 
