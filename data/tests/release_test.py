@@ -3,9 +3,11 @@
 TICTACTOE_RELEASE_TYPE and TICTACTOE_RELEASE_DATE), against every file that
 repeats it: NEWS (its newest entry, and its released entries against the
 AppStream release list), the built AppStream metadata (its newest release),
-the built manual page's title line, and debian/changelog (the upstream part
+the built manual page's title line, debian/changelog (the upstream part
 of its newest version, and its distribution: UNRELEASED while in
-development). Fails naming the file that disagrees and what it should say.
+development), and the built program's --version, whose first line is
+"tictactoe VERSION" as GNU programs print it. Fails naming the file that
+disagrees and what it should say.
 
 Then that make dist gives a released version's name only to the release's
 tree: in a git repository of its own, with make-dist, CMakeLists.txt and
@@ -13,7 +15,7 @@ tree: in a git repository of its own, with make-dist, CMakeLists.txt and
 version makes its tarball, a later commit of that version is refused, and
 so is a tree that differs from the release's tag.
 
-Usage: release_test.py SOURCE_DIR METAINFO MAN_PAGE VERSION TYPE DATE
+Usage: release_test.py SOURCE_DIR METAINFO MAN_PAGE VERSION TYPE DATE PROGRAM
   VERSION: project()'s, without the development mark
 """
 
@@ -87,6 +89,26 @@ def check_files(src, metainfo, man_page, version, kind, date):
     return problems
 
 
+def check_program(program, full):
+    """--version's first line. It needs no display; offscreen, a program
+    that took the option for no option would open its window, and the wait
+    ends."""
+    want = f"tictactoe {full}"
+    try:
+        run = subprocess.run([program, "--version"], capture_output=True, text=True, timeout=10,
+                             env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    except subprocess.TimeoutExpired:
+        return [f"{program} --version: still running after 10 s, as if it knew no --version; "
+                f"its first line should be {want!r}"]
+    first = (run.stdout.splitlines() or [""])[0]
+    if run.returncode != 0 or first != want:
+        said = (run.stderr.strip() or "nothing").replace("\n", " / ")
+        return [f"{program} --version: status {run.returncode}, first line {first!r}, "
+                f"on standard error {said}; it should print {want!r} and exit 0"]
+    print(f"{program} --version: {first!r}")
+    return []
+
+
 def check_released_names(src):
     """make-dist in a repository of its own, through a release and past it."""
     problems = []
@@ -149,8 +171,9 @@ def released_version(cmakelists):
 
 
 def main():
-    src, metainfo, man_page, version, kind, date = sys.argv[1:7]
+    src, metainfo, man_page, version, kind, date, program = sys.argv[1:8]
     problems = check_files(src, metainfo, man_page, version, kind, date)
+    problems += check_program(program, version + (DEVELOPMENT_MARK if kind == "development" else ""))
     if shutil.which("git"):
         problems += check_released_names(src)
     else:
