@@ -4,7 +4,10 @@ installed or packaged, speak every shipped language: the entry carries
 Name, GenericName, Comment and Keywords in each (Keywords a list of the
 translator's own, ended by a semicolon) and each of its actions' Name,
 and the metadata its name, its summary and every paragraph of its
-description.
+description. The summary, which software centres set in one line under the
+name, keeps to 35 characters in every language, and the metadata has a
+primary branding colour for the light and for the dark scheme, which those
+centres draw behind the icon.
 
 Usage: translated_files_test.py DESKTOP_ENTRY METAINFO LANG...
 """
@@ -14,6 +17,8 @@ import xml.etree.ElementTree as ET
 
 KEYS = ("Name", "GenericName", "Comment", "Keywords")
 LANG_ATTR = "{http://www.w3.org/XML/1998/namespace}lang"
+SUMMARY_MAX = 35
+SCHEMES = {"light", "dark"}
 
 
 def desktop_groups(path):
@@ -77,6 +82,16 @@ def check_metainfo(path, languages):
     english = len(paragraphs.get(None, []))
     if not english:
         problems.append(f"{path}: no English description")
+    for lang, elements in summaries.items():
+        for text in (e.text or "" for e in elements):
+            if len(text) > SUMMARY_MAX:
+                problems.append(f"{path}: the summary in {lang or 'English'} has {len(text)} characters, "
+                                f"more than {SUMMARY_MAX}: {text!r}")
+    schemes = {c.get("scheme_preference") for c in component.iterfind("branding/color")
+               if c.get("type") == "primary"}
+    if not SCHEMES <= schemes:
+        problems.append(f"{path}: no primary branding colour for the {' and '.join(sorted(SCHEMES - schemes))} "
+                        "scheme")
     for lang in languages:
         lacking = [what for what, found in (("name", names), ("summary", summaries)) if lang not in found]
         if lacking:
