@@ -88,12 +88,20 @@ private:
     static constexpr std::size_t Grids = 19683;
     static constexpr std::int8_t Unknown = std::numeric_limits<std::int8_t>::min();
 
+    static std::size_t Digit(Mark mark)
+    {
+        if (mark == MarkX) {
+            return 1;
+        }
+        return mark == MarkO ? 2 : 0;
+    }
+
     static std::size_t Code(const Grid& grid)
     {
         std::size_t code = 0;
         for (const auto& row : grid) {
             code = std::accumulate(row.begin(), row.end(), code, [](std::size_t digits, Mark mark) {
-                return (digits * 3) + (mark == MarkEmpty ? 0 : mark == MarkX ? 1 : 2);
+                return (digits * 3) + Digit(mark);
             });
         }
         return code;

@@ -2,6 +2,7 @@
 
 #include "Computer.h"
 #include "GameRules.h"
+#include "Unit1.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Computer.h"
 #include "GameRules.h"
 #include "ShowMessage.h"
 #include "TForm.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <random>
 
 TForm1* Form1 = nullptr;
@@ -213,6 +215,9 @@ void NewGame()
 
 void ComputerReply()
 {
+    if (!Computer) {
+        return;
+    }
     const game::Cell cell = game::ComputerMove(Computer->level, Random());
     PlayMove(cell.row, cell.col);
 }

@@ -19,8 +19,9 @@
 #include <vector>
 
 namespace game {
-// For gtest's messages: r1c3.
-void PrintTo(const Cell& cell, std::ostream* out)
+// For gtest's messages: r1c3. Found by argument-dependent lookup, so in the
+// namespace of the Cell it prints, and of this file alone.
+static void PrintTo(const Cell& cell, std::ostream* out)
 {
     *out << 'r' << cell.row << 'c' << cell.col;
 }
@@ -31,6 +32,22 @@ namespace {
 using game::Cell;
 using game::Level;
 using model::Mark;
+
+Mark FromChar(char ch)
+{
+    if (ch == 'X') {
+        return Mark::X;
+    }
+    return ch == 'O' ? Mark::O : Mark::None;
+}
+
+char ToChar(Mark m)
+{
+    if (m == Mark::X) {
+        return 'X';
+    }
+    return m == Mark::O ? 'O' : '.';
+}
 
 // The tests work on the tests' own model of the rules and hand the computer
 // the board the model holds.
@@ -68,7 +85,7 @@ model::Game FromPicture(std::string_view picture, Mark mover)
     std::size_t cell = 0;
     for (const char ch : picture) {
         if (ch != '|') {
-            g.board.at(cell++) = ch == 'X' ? Mark::X : ch == 'O' ? Mark::O : Mark::None;
+            g.board.at(cell++) = FromChar(ch);
         }
     }
     g.xToMove = mover == Mark::X;
@@ -80,10 +97,13 @@ std::string Picture(const model::Game& g)
     std::string picture;
     for (int r = 1; r <= 3; ++r) {
         for (int c = 1; c <= 3; ++c) {
-            const Mark m = g.at(r, c);
-            picture += m == Mark::X ? 'X' : m == Mark::O ? 'O' : '.';
+            picture += ToChar(g.at(r, c));
         }
-        picture += r < 3 ? "|" : (g.xToMove ? ", X to move" : ", O to move");
+        if (r < 3) {
+            picture += '|';
+        } else {
+            picture += g.xToMove ? ", X to move" : ", O to move";
+        }
     }
     return picture;
 }

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "Computer.h"
 #include "GameRules.h"
+#include "Unit1.h"
 
 #include <QtTest/QTest>
 

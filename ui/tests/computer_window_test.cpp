@@ -2,6 +2,7 @@
 #include "FormLayout.h"
 #include "GameRules.h"
 #include "ModalCloser.h"
+#include "RulesModel.h"
 #include "TLabel.h"
 #include "Unit1.h"
 #include "WindowFixture.h"
@@ -10,7 +11,6 @@
 #include <QAccessibleActionInterface>
 #include <QtTest/QTest>
 
-#include <algorithm>
 #include <cstddef>
 #include <optional>
 
