@@ -127,6 +127,7 @@ def main():
 def check(source):
     glossary = tomllib.loads((source / "po/glossary.toml").read_text(encoding="utf-8"))
     english = {concept: re.compile(p) for concept, p in glossary.pop("english").items()}
+    glossary.pop("quotes")
     languages = [l.strip() for l in (source / "po/LINGUAS").read_text().splitlines()
                  if l.strip() and not l.startswith("#")]
     faults = []
