@@ -219,10 +219,13 @@ ProgramName::ProgramName(char* name)
     PreviousHandler = qInstallMessageHandler(&HoldDuringStart);
 }
 
+GlyphLanguage::GlyphLanguage() { PreferGlyphsOf(LocaleCatalogLanguage()); }
+
 } // namespace detail
 
 TApplication::TApplication(int argc, char** argv)
     : ProgramName(argc > 0 ? *argv : nullptr)
+    , GlyphLanguage()
     , QApplication(ProgramName::argc(), ProgramName::argv())
 {
     QList<HeldMessage> held;
