@@ -219,6 +219,10 @@ private slots:
         QTest::newRow("German") << "LANG=de_DE.UTF-8" << "de";
         QTest::newRow("LC_ALL before LANG") << "LC_ALL=ja_JP.UTF-8 LANG=de_DE.UTF-8" << "ja";
         QTest::newRow("LANGUAGE's first with a catalog") << "LANG=fr_FR.UTF-8 LANGUAGE=sv:pt_BR:de" << "pt_BR";
+        QTest::newRow("Brazil") << "LANG=pt_BR.UTF-8" << "pt_BR";
+        QTest::newRow("Portugal") << "LANG=pt_PT.UTF-8" << "pt";
+        QTest::newRow("Taiwan") << "LANG=zh_TW.UTF-8" << "zh_TW";
+        QTest::newRow("Hong Kong") << "LANG=zh_HK.UTF-8" << "zh_TW";
     }
 
     // The program's own start: the environment read, the form made after.
