@@ -225,7 +225,6 @@ GlyphLanguage::GlyphLanguage() { PreferGlyphsOf(LocaleCatalogLanguage()); }
 
 TApplication::TApplication(int argc, char** argv)
     : ProgramName(argc > 0 ? *argv : nullptr)
-    , GlyphLanguage()
     , QApplication(ProgramName::argc(), ProgramName::argv())
 {
     QList<HeldMessage> held;
