@@ -163,7 +163,10 @@ def check(source):
                             faults.append(f"{where}:{t.line(m.start())}: {m.group(0)!r} for {concept}, "
                                           f"where the glossary's word is {ours[0]!r}")
                     said = english.get(concept)
-                    found = said.search(t.english) if said else None
+                    # Options and their placeholders are the program's own
+                    # words (--computer=MARK), not the text's.
+                    words = re.sub(r"B<-[^<>]*>|I<[^<>]*>", "", t.english)
+                    found = said.search(words) if said else None
                     if found and not pattern(ours).search(t.text):
                         faults.append(f"{where}:{t.line(0)}: the English names {concept} "
                                       f"({found.group(0)!r}), the translation lacks the glossary's "

@@ -45,6 +45,7 @@ CLAIMS = [
     (README, '"alert {texts.refusal}."'),
     (README, 'the move and then the new status, "{move.X.2.2} {texts.o_turn}", and a win at '
              'once, "{move.X.1.3} {texts.x_won}";'),
+    (README, 'the board takes no move, and "{texts.new_game}" starts afresh.'),
     (README, "Its outer size is {frame.size}."),
     (README, "Under X11 it opens at {frame.place} as designed"),
     (MAN, "the two buttons {texts.new_game} and {texts.close}."),
@@ -64,7 +65,9 @@ CLAIMS = [
     (MAN, "such as “{lines.tlbrd}: 4”"),
     (MAN, "by its mark and place and then the new status, such as “{move.X.2.2} {texts.o_turn}”"),
     (MAN, "and {texts.new_game} by the turn."),
-    (MAN, "the window was closed with {texts.close} or its close box."),
+    (MAN, "the window was closed with {texts.close} or its close box, or"),
+    (MAN, "and brings no refusal; {texts.new_game} drops the move the computer has yet to make"),
+    (MAN, "the computer opens every game, half a second after {texts.new_game}."),
     (METAINFO, "<name>{texts.window}</name> <summary>"),
     (METAINFO, "with X counting {marks.X} and O counting {marks.O}, so a line of three X adds up "
                "to {wins.X} and a line of three O to {wins.O}."),

@@ -60,6 +60,9 @@ inline const QString RefusalText = QStringLiteral("You can't move here");
 // mark, its row and its column.
 inline const QString MoveText = QStringLiteral("%1 in row %2, column %3.");
 
+// How long the computer, as the other player, waits before its move.
+inline constexpr int ReplyDelayMs = 500;
+
 // A cell's place, its accessible description, and what a screen reader
 // reads of a label with one: the description and what the label shows, a
 // free cell's nothing as "empty".
