@@ -101,11 +101,9 @@ private:
 
     static int FreeCount(const Grid& grid)
     {
-        int free = 0;
-        for (const auto& row : grid) {
-            free += static_cast<int>(std::ranges::count(row, MarkEmpty));
-        }
-        return free;
+        return std::accumulate(grid.begin(), grid.end(), 0, [](int free, const auto& row) {
+            return free + static_cast<int>(std::ranges::count(row, MarkEmpty));
+        });
     }
 
     // The mover is to move on a grid without a line.

@@ -206,6 +206,7 @@ std::vector<char*> Pointers(char* name, std::vector<QByteArray>& words)
 {
     std::vector<char*> argv;
     argv.push_back(name);
+    // cppcheck-suppress constParameterReference ; argv holds char*, which only a word not const gives
     std::ranges::transform(words, std::back_inserter(argv), [](QByteArray& w) { return w.data(); });
     argv.push_back(nullptr);
     return argv;

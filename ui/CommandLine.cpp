@@ -159,10 +159,11 @@ QString HelpText()
 
 QString VersionText()
 {
-    return QStringLiteral("tictactoe " TICTACTOE_VERSION "\n" TICTACTOE_COPYRIGHT "\n"
-                             "License MIT: see the LICENSE file that comes with the game.\n"
-                             "This is free software: you are free to change and redistribute it.\n"
-                             "There is NO WARRANTY, to the extent permitted by law.\n");
+    return QStringLiteral("tictactoe ") + QStringLiteral(TICTACTOE_VERSION) + u'\n'
+        + QStringLiteral(TICTACTOE_COPYRIGHT)
+        + QStringLiteral("\nLicense MIT: see the LICENSE file that comes with the game.\n"
+                         "This is free software: you are free to change and redistribute it.\n"
+                         "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 CommandLine Ended(int status, const QString& output, const QString& error = {})

@@ -140,7 +140,7 @@ private slots:
             QVERIFY2(line.size() <= 79, qPrintable("longer than a terminal's line: " + line));
         }
         const QString version = ReadCommandLine(QStringList{"tictactoe", "--version"}).output;
-        QCOMPARE(version.section(u'\n', 0, 0), QStringLiteral("tictactoe " TICTACTOE_VERSION));
+        QCOMPARE(version.section(u'\n', 0, 0), QStringLiteral("tictactoe ") + QStringLiteral(TICTACTOE_VERSION));
         QVERIFY(version.section(u'\n', 1, 1).startsWith(QStringLiteral("Copyright ")));
     }
 };
