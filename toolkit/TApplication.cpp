@@ -241,6 +241,8 @@ QtCommandLine::QtCommandLine(char* name, const QStringList& options)
     PreviousHandler = qInstallMessageHandler(&HoldDuringStart);
 }
 
+GlyphLanguage::GlyphLanguage() { PreferGlyphsOf(LocaleCatalogLanguage()); }
+
 } // namespace detail
 
 TApplication::TApplication(int argc, char** argv, const QStringList& qtOptions)

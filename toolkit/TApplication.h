@@ -24,17 +24,26 @@ private:
     int argc_ = 0;
 };
 
+// Fonts for the language the program will speak, chosen before Qt starts
+// (PreferGlyphsOf in Translator.h). A base of TApplication, so that it comes
+// before the application object.
+class GlyphLanguage {
+protected:
+    GlyphLanguage();
+};
+
 } // namespace detail
 
 // The application object. Qt sees the program's name and only the options
 // the program hands it (qtOptions, such as "-platform" "xcb"): none of Qt's
 // other options (-geometry, -style, -stylesheet, ...) can change the
 // designed window. It speaks the language the locale asks for where the program has
-// a catalog of it (Translator.h), English otherwise. When Qt cannot start its
+// a catalog of it (Translator.h), English otherwise, and draws Chinese and
+// Japanese in that language's glyphs. When Qt cannot start its
 // platform (no display to open the window on, no platform plugin that loads,
 // or a platform that fails as it starts), it says which and why in one line
 // on standard error and exits with status 1, where Qt alone would abort.
-class TApplication : private detail::QtCommandLine, public QApplication {
+class TApplication : private detail::QtCommandLine, private detail::GlyphLanguage, public QApplication {
 public:
     TApplication(int argc, char** argv, const QStringList& qtOptions = {});
 };

@@ -74,6 +74,14 @@ inline const QString EmptyCellText = QStringLiteral("empty");
 inline const QString OkText = QStringLiteral("OK");
 inline const QString GnomeOkText = QStringLiteral("&OK");
 
+// The names of the roles the window's controls and the message have, as Qt's
+// accessibility bridge on Linux gives screen readers them (its context
+// QSpiAccessibleBridge): the window, a cell or button, the status line, a
+// sum, the message.
+inline const std::array<QString, 5> RoleNames{
+    QStringLiteral("frame"), QStringLiteral("push button"), QStringLiteral("status bar"),
+    QStringLiteral("label"), QStringLiteral("alert message")};
+
 struct Fixed {
     const char* name = nullptr;
     QRect rect;
@@ -182,6 +190,9 @@ inline const std::vector<Translated> TranslatedTexts = [] {
     texts.push_back({"Accessibility", EmptyCellText});
     texts.push_back({"QPlatformTheme", OkText});
     texts.push_back({"QGnomeTheme", GnomeOkText});
+    for (const QString& role : RoleNames) {
+        texts.push_back({"QSpiAccessibleBridge", role});
+    }
     return texts;
 }();
 
