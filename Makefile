@@ -76,6 +76,7 @@ bench: bench-deps
 	@cmake --preset bench -DTICTACTOE_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset bench --parallel
 	./build/bench/bench/move_bench -median 9
+	./build/bench/bench/computer_bench
 	python3 bench/startup.py --runs $(BENCH_RUNS) --language de_DE.UTF-8 build/bench/bench/empty_window \
 	    build/bench/app/tictactoe build/bench/bench/text_window
 

@@ -3,6 +3,7 @@
 // again. Runs on the offscreen platform, where painting goes to an image.
 #include "FormLayout.h"
 #include "GameRules.h"
+#include "Median.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QObject>
 #include <QTest>
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -61,13 +61,6 @@ void Click(Move move)
 void ShowScreen()
 {
     Form1->repaint();
-}
-
-double MedianMicroseconds(std::vector<qint64> samples)
-{
-    const auto mid = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
-    std::nth_element(samples.begin(), mid, samples.end());
-    return static_cast<double>(*mid) / 1000.0;
 }
 
 } // namespace

@@ -8,25 +8,31 @@ namespace game {
 namespace {
 
 // Zero-initialised before main: every cell MarkEmpty and XTurn false.
-std::array<std::array<Mark, 3>, 3> board{};
+Grid board{};
 bool xTurn = false;
 
-Mark& At(int row, int col)
+// A row or column, 1..3, as an index of Grid.
+std::size_t Index(int n)
 {
-    assert(row >= 1 && row <= 3 && col >= 1 && col <= 3);
-    return board.at(static_cast<std::size_t>(row - 1)).at(static_cast<std::size_t>(col - 1));
+    assert(n >= 1 && n <= 3);
+    return static_cast<std::size_t>(n - 1);
 }
 
 } // namespace
 
 Mark Board(int row, int col)
 {
-    return At(row, col);
+    return board.at(Index(row)).at(Index(col));
 }
 
 bool XTurn()
 {
     return xTurn;
+}
+
+Grid CurrentBoard()
+{
+    return board;
 }
 
 void ResetBoard()
@@ -37,7 +43,7 @@ void ResetBoard()
 
 PlaceResult PlaceMark(int row, int col)
 {
-    Mark& cell = At(row, col);
+    Mark& cell = board.at(Index(row)).at(Index(col));
     if (cell != MarkEmpty) {
         return PlaceResult::Occupied;
     }
@@ -46,15 +52,20 @@ PlaceResult PlaceMark(int row, int col)
     return PlaceResult::Placed;
 }
 
-Sums LineSums()
+Sums LineSums(const Grid& grid)
 {
     Sums sums{};
     for (std::size_t i = 0; i < Lines.size(); ++i) {
         for (const Cell& c : Lines.at(i).cells) {
-            sums.at(i) += At(c.row, c.col);
+            sums.at(i) += grid.at(Index(c.row)).at(Index(c.col));
         }
     }
     return sums;
+}
+
+Sums LineSums()
+{
+    return LineSums(board);
 }
 
 WinAnswers WinTest(const Sums& sums)

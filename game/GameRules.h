@@ -23,6 +23,8 @@ inline constexpr Mark OWinSum = 3 * MarkO;
 struct Cell {
     int row; // 1..3, top to bottom
     int col; // 1..3, left to right
+
+    bool operator==(const Cell&) const = default;
 };
 
 struct Line {
@@ -45,6 +47,9 @@ inline constexpr std::array<Line, LineCount> Lines{{
 
 using Sums = std::array<Mark, LineCount>;
 
+// A board's contents by row and column (index row-1, then col-1).
+using Grid = std::array<std::array<Mark, 3>, 3>;
+
 enum class PlaceResult : std::uint8_t { Placed, Occupied };
 
 struct WinAnswers {
@@ -55,6 +60,8 @@ struct WinAnswers {
 // Read access to the state. Rows and columns are 1..3.
 [[nodiscard]] Mark Board(int row, int col);
 [[nodiscard]] bool XTurn();
+// A copy of the game in progress's board.
+[[nodiscard]] Grid CurrentBoard();
 
 // Empties the board and gives X the move, at any moment.
 void ResetBoard();
@@ -64,7 +71,9 @@ void ResetBoard();
 // window locks the board after a win.
 [[nodiscard]] PlaceResult PlaceMark(int row, int col);
 
-// The eight sums in the order of Lines.
+// The eight sums of any grid, in the order of Lines; LineSums() is this of
+// the game's board.
+[[nodiscard]] Sums LineSums(const Grid& grid);
 [[nodiscard]] Sums LineSums();
 
 // Both answers are always computed over all eight lines; the caller decides

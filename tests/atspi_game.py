@@ -143,6 +143,16 @@ class Game:
         missing = self.missing()
         if missing:
             raise Failure("the window's controls are not the table's: " + "; ".join(missing))
+        # The role a screen reader speaks with each control, in the window's
+        # language ("Neues Spiel Knopf").
+        roles = [("the window", self.window, "frame"), ("the status line", self.status, "status bar")]
+        roles += [(f"the cell {place}", c, "push button") for place, c in sorted(self.cells.items())]
+        roles += [(f"the button {name!r}", b, "push button") for name, b in self.buttons.items()]
+        roles += [(f"the sum {line!r}", s, "label") for line, s in zip(layout.line_names, self.sums)]
+        wrong = [f"{what} is a {acc.get_localized_role_name()!r}, not a {layout.role(role)!r}"
+                 for what, acc, role in roles if acc.get_localized_role_name() != layout.role(role)]
+        if wrong:
+            raise Failure("the roles a screen reader speaks are not the window's language's: " + "; ".join(wrong))
 
     def missing(self):
         """What the window lacks of the table's controls, each with what it
@@ -249,6 +259,9 @@ def open_message(game):
 
 
 def dismiss(game, message):
+    role = game.layout.role("alert message")
+    if message.get_localized_role_name() != role:
+        raise Failure(f"the message is a {message.get_localized_role_name()!r}, not a {role!r}")
     ok = next((c for c in message_descendants(message) if c.get_role() == Atspi.Role.PUSH_BUTTON
                and c.get_name() == game.layout.ok), None)
     if ok is None:

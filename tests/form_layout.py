@@ -97,6 +97,11 @@ class Layout:
         self.ok = self.catalog.tr("QPlatformTheme", accessible["ok"])
         self._named = self.catalog.tr(_ACCESSIBILITY, accessible["described"])
 
+    def role(self, name):
+        """A role's name as Qt's accessibility bridge gives screen readers it
+        ("push button"), in the catalog's language."""
+        return self.catalog.tr("QSpiAccessibleBridge", name)
+
     def place(self, row, col):
         """A cell's place, as its accessible description says it."""
         return self.catalog.tr(_FORM, self._places[f"r{row}c{col}"])

@@ -68,26 +68,57 @@ command-line)
     close_by_box "$win"
     echo "designed: $designed"
 
-    echo '* { background: red; color: yellow; font-size: 30px; }' >"$SESSION_TMP/red.qss"
+    # Every way of playing, and Qt's own choice of platform, open the window
+    # as designed: Qt is told to draw offscreen, and -platform overrules it.
     while read -r options; do
         # shellcheck disable=SC2086
-        start $options
+        QT_QPA_PLATFORM=offscreen start -platform xcb $options
         got="$(session_wait_outer_frame "$win") | $(xprop -id "$win" WM_NAME WM_CLASS | tr '\n' ' ')"
-        echo "$options: $got"
-        # The manual page's OPTIONS says there are none.
-        [ "$got" = "$designed" ] || fail "with $options the window is $got (tictactoe(6), OPTIONS: none)"
+        echo "-platform xcb $options: $got"
+        [ "$got" = "$designed" ] || fail "with $options the window is $got (tictactoe(6), OPTIONS)"
         capture "$win" "$SESSION_TMP/given.xwd"
         session_same_capture "$SESSION_TMP/designed.xwd" "$SESSION_TMP/given.xwd" \
-            || fail "with $options the window looks different (tictactoe(6), OPTIONS: none)"
+            || fail "with $options the window looks different (tictactoe(6), OPTIONS)"
         close_by_box "$win"
     done <<OPTIONS
--geometry 300x200+10+10 -qwindowgeometry 300x200+10+10
--title Other -qwindowtitle Other -name other
--style Windows -reverse
--stylesheet $SESSION_TMP/red.qss
--platform offscreen -display :4242
-a-file --help
+-display $DISPLAY
+--computer=X --level=perfect
+--level=easy
 OPTIONS
+
+    # What ends before any window, with no display to open one on: the exit
+    # status, and which stream the words go to (the other stays empty).
+    echo '* { background: red; color: yellow; font-size: 30px; }' >"$SESSION_TMP/red.qss"
+    while IFS='|' read -r want stream options; do
+        status=0
+        # shellcheck disable=SC2086
+        timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY "$program" $options \
+            >"$SESSION_TMP/out" 2>"$SESSION_TMP/err" </dev/null || status=$?
+        words=$(cat "$SESSION_TMP/$stream")
+        echo "$options: status $status, $stream: $(head -n 1 "$SESSION_TMP/$stream")"
+        [ "$status" -eq "$want" ] || fail "with $options the status is $status, expected $want (tictactoe(6), EXIT STATUS): $(cat "$SESSION_TMP/err")"
+        other=$([ "$stream" = out ] && echo err || echo out)
+        [ ! -s "$SESSION_TMP/$other" ] || fail "with $options it wrote to standard $other: $(cat "$SESSION_TMP/$other")"
+        [ -n "$words" ] || fail "with $options it said nothing on standard $stream"
+        if [ "$want" -eq 2 ]; then
+            [ "$(wc -l <"$SESSION_TMP/err")" -eq 1 ] || fail "with $options it said $(wc -l <"$SESSION_TMP/err") lines, expected 1"
+            [[ $words == "tictactoe: "* ]] || fail "with $options the line does not begin \"tictactoe: \""
+        fi
+    done <<ENDS
+0|out|--help
+0|out|--version
+2|err|--level=hard
+2|err|--computer=Z
+2|err|--no-such-option
+2|err|-geometry 300x200+10+10
+2|err|-qwindowgeometry 300x200+10+10
+2|err|-title Other
+2|err|-name other
+2|err|-style Windows
+2|err|-reverse
+2|err|-stylesheet $SESSION_TMP/red.qss
+2|err|a-file
+ENDS
     ;;
 message)
     session_x

@@ -12,9 +12,28 @@
 #include <QStyleHints>
 #include <QTimer>
 
+#include <array>
 #include <chrono>
 
 namespace {
+
+// The names of the roles the window, its controls and the message have,
+// which screen readers speak with each ("Neues Spiel Knopf"). Qt's bridge to
+// AT-SPI looks them up in its own context when a screen reader first
+// connects, after the program's catalog is installed; named here so the
+// program's catalogs carry them, as they carry Qt's "OK".
+[[maybe_unused]] constexpr std::array RoleNames{
+    //: The role of the game's window, spoken after its title.
+    QT_TRANSLATE_NOOP("QSpiAccessibleBridge", "frame"),
+    //: The role of a cell of the board and of a button, spoken after its name.
+    QT_TRANSLATE_NOOP("QSpiAccessibleBridge", "push button"),
+    //: The role of the status line above the board.
+    QT_TRANSLATE_NOOP("QSpiAccessibleBridge", "status bar"),
+    //: The role of a sum label and of the message's text.
+    QT_TRANSLATE_NOOP("QSpiAccessibleBridge", "label"),
+    //: The role of the message that refuses a move.
+    QT_TRANSLATE_NOOP("QSpiAccessibleBridge", "alert message"),
+};
 
 QAccessibleInterface* ControlFactory(const QString& className, QObject* object)
 {

@@ -1,6 +1,7 @@
 #include "LanguageChoice.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -8,6 +9,11 @@
 #include <vector>
 
 namespace {
+
+// The Chinese locales without a catalog of their own, and the catalog in
+// their script.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> ChineseScripts{
+    {{"zh_HK", "zh_TW"}, {"zh_MO", "zh_TW"}, {"zh_SG", "zh_CN"}}};
 
 // "pt_BR.UTF-8@euro" as gettext explodes it: the names to look a catalog up
 // by, most specific first.
@@ -34,6 +40,14 @@ std::vector<std::string> Candidates(std::string_view name)
         add(language, modifier);
     }
     add(name, {});
+    // Chinese is written in two scripts, and a catalog in one is no use to
+    // a reader of the other: Hong Kong and Macau read Traditional Chinese,
+    // as Taiwan does, and Singapore Simplified, as China does.
+    for (const auto& [region, script] : ChineseScripts) {
+        if (name == region) {
+            add(script, {});
+        }
+    }
     add(language, {});
     return names;
 }

@@ -22,8 +22,9 @@ using HasCatalog = std::function<bool(const std::string& language)>;
 // the first non-empty of LC_ALL, LC_MESSAGES and LANG; the C and POSIX
 // locales (C.UTF-8 too) always speak English, and only another locale lets
 // LANGUAGE's list stand for it. Each name is tried as "ll_CC" and then "ll",
-// its codeset dropped, a modifier ("@euro") first kept; the first name with a
-// catalog wins. English in the list is the program's own and ends the search
+// its codeset dropped, a modifier ("@euro") first kept, Chinese of Hong Kong
+// and Macau as Taiwan's (zh_TW) and of Singapore as China's (zh_CN) in
+// between; the first name with a catalog wins. English in the list is the program's own and ends the search
 // (gettext would look on for an English catalog), and a list with no catalog
 // falls back to English, never to the locale's own language.
 [[nodiscard]] std::string CatalogLanguage(const LocaleVariables& env, const HasCatalog& hasCatalog);

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -192,6 +193,25 @@ Cause LoaderGaveUp(const QList<HeldMessage>& held)
     std::_Exit(1);
 }
 
+std::vector<QByteArray> Encoded(const QStringList& words)
+{
+    std::vector<QByteArray> encoded;
+    std::ranges::transform(words, std::back_inserter(encoded), [](const QString& w) { return w.toLocal8Bit(); });
+    return encoded;
+}
+
+// argv as C has it: the name, the words, and a null pointer after them. Qt
+// may rearrange the pointers, never the words.
+std::vector<char*> Pointers(char* name, std::vector<QByteArray>& words)
+{
+    std::vector<char*> argv;
+    argv.push_back(name);
+    // cppcheck-suppress constParameterReference ; argv holds char*, which only a word not const gives
+    std::ranges::transform(words, std::back_inserter(argv), [](QByteArray& w) { return w.data(); });
+    argv.push_back(nullptr);
+    return argv;
+}
+
 void Discard(QtMsgType /*type*/, const QMessageLogContext& /*context*/, const QString& /*text*/) {}
 
 void HoldDuringStart(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -213,17 +233,21 @@ void HoldDuringStart(QtMsgType type, const QMessageLogContext& context, const QS
 
 namespace detail {
 
-ProgramName::ProgramName(char* name)
+QtCommandLine::QtCommandLine(char* name, const QStringList& options)
+    : words_(Encoded(options))
+    , argv_(Pointers(name != nullptr ? name : FallbackName.data(), words_))
+    , argc_(static_cast<int>(argv_.size()) - 1)
 {
-    argv_.at(0) = name != nullptr ? name : FallbackName.data();
     PreviousHandler = qInstallMessageHandler(&HoldDuringStart);
 }
 
+GlyphLanguage::GlyphLanguage() { PreferGlyphsOf(LocaleCatalogLanguage()); }
+
 } // namespace detail
 
-TApplication::TApplication(int argc, char** argv)
-    : ProgramName(argc > 0 ? *argv : nullptr)
-    , QApplication(ProgramName::argc(), ProgramName::argv())
+TApplication::TApplication(int argc, char** argv, const QStringList& qtOptions)
+    : QtCommandLine(argc > 0 ? *argv : nullptr, qtOptions)
+    , QApplication(QtCommandLine::argc(), QtCommandLine::argv())
 {
     QList<HeldMessage> held;
     {

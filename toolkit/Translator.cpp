@@ -49,7 +49,7 @@ bool InstallCatalog(const QString& language)
     return true;
 }
 
-QString InstallTranslator()
+QString LocaleCatalogLanguage()
 {
     // Each candidate looked up, not the catalogs listed: a listing costs the
     // English start-up memory of its own.
@@ -57,7 +57,22 @@ QString InstallTranslator()
         return QResource(CatalogPath(QString::fromStdString(language))).isValid();
     };
     const LocaleVariables env{Variable("LC_ALL"), Variable("LC_MESSAGES"), Variable("LANG"), Variable("LANGUAGE")};
-    QString language = QString::fromStdString(CatalogLanguage(env, hasCatalog));
+    return QString::fromStdString(CatalogLanguage(env, hasCatalog));
+}
+
+QString InstallTranslator()
+{
+    QString language = LocaleCatalogLanguage();
     InstallCatalog(language);
     return language;
+}
+
+void PreferGlyphsOf(const QString& language)
+{
+    const bool han = language == u"ja" || language == u"zh" || language.startsWith(u"zh_");
+    if (!han || qEnvironmentVariableIsSet("FC_LANG")) {
+        return;
+    }
+    // fontconfig names languages as RFC 3066 does: "zh-cn", "zh-tw", "ja".
+    qputenv("FC_LANG", language.toLower().replace(u'_', u'-').toLatin1());
 }

@@ -16,7 +16,20 @@
 // False, with nothing installed, when there is no catalog of that language.
 bool InstallCatalog(const QString& language);
 
-// Installs the catalog the locale variables ask for (LanguageChoice.h), once
-// the application object exists. Returns its language, empty for English,
-// in which no catalog is loaded at all.
+// The language of the catalog the locale variables ask for
+// (LanguageChoice.h), empty for English.
+[[nodiscard]] QString LocaleCatalogLanguage();
+
+// Installs the catalog the locale variables ask for, once the application
+// object exists. Returns its language, empty for English, in which no
+// catalog is loaded at all.
 QString InstallTranslator();
+
+// Chinese and Japanese share the Han characters but draw many of them
+// differently, and the font that has them has a face for each; fontconfig
+// picks the face by the language of LC_CTYPE, which need not be that of the
+// messages (LANG=en_US.UTF-8 LC_MESSAGES=zh_CN.UTF-8). So for a catalog in
+// one of them this tells fontconfig the catalog's language (FC_LANG),
+// unless the environment already does. Before the application object:
+// fontconfig keeps the languages it reads first.
+void PreferGlyphsOf(const QString& language);

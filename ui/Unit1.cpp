@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Computer.h"
 #include "GameRules.h"
 #include "ShowMessage.h"
 #include "TForm.h"
@@ -8,10 +9,15 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <array>
+#include <chrono>
 #include <cstddef>
+#include <optional>
+#include <random>
 
 TForm1* Form1 = nullptr;
 
@@ -39,6 +45,47 @@ std::array<TLabel*, game::LineCount> SumLabels()
 {
     return {Form1->row1, Form1->row2, Form1->row3, Form1->col1,
             Form1->col2, Form1->col3, Form1->tlbrd, Form1->bltrd};
+}
+
+// The other player, when the computer is one. Without it there is no timer
+// and the game is the two players' alone.
+std::optional<ComputerPlayer> Computer;
+// A child of Form1, gone with it. Running while the computer's move is due.
+QPointer<QTimer> ReplyTimer;
+// Long enough to see the player's mark land, and for a screen reader to
+// speak the player's move before the computer's.
+constexpr std::chrono::milliseconds ReplyDelay{500};
+
+std::mt19937& Random()
+{
+    static std::mt19937 random{std::random_device{}()};
+    return random;
+}
+
+bool ReplyPending() { return ReplyTimer != nullptr && ReplyTimer->isActive(); }
+
+bool GameGoesOn()
+{
+    const game::WinAnswers wins = game::WinTest(game::LineSums());
+    if (wins.xHasLine || wins.oHasLine) {
+        return false;
+    }
+    for (int row = 1; row <= 3; ++row) {
+        for (int col = 1; col <= 3; ++col) {
+            if (game::Board(row, col) == game::MarkEmpty) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// After a new game or a move: the computer replies if the move is its own.
+void ScheduleReply()
+{
+    if (Computer && GameGoesOn() && game::XTurn() == (Computer->mark == game::MarkX)) {
+        ReplyTimer->start();
+    }
 }
 
 } // namespace
@@ -140,15 +187,48 @@ void EnableCells(bool on)
     }
 }
 
+void PlayAgainst(const std::optional<ComputerPlayer>& computer)
+{
+    Computer = computer;
+    if (ReplyTimer != nullptr) {
+        ReplyTimer->stop();
+    }
+    if (Computer && ReplyTimer == nullptr) {
+        // Form1 owns it, as it owns its controls.
+        ReplyTimer = new QTimer(Form1); // NOLINT(cppcoreguidelines-owning-memory)
+        ReplyTimer->setSingleShot(true);
+        ReplyTimer->setInterval(ReplyDelay);
+        QObject::connect(ReplyTimer, &QTimer::timeout, ReplyTimer, &ComputerReply);
+    }
+}
+
 void NewGame()
 {
+    if (ReplyTimer != nullptr) {
+        ReplyTimer->stop();
+    }
     game::ResetBoard();
     EnableCells(true);
     ShowBoard();
+    ScheduleReply();
+}
+
+void ComputerReply()
+{
+    if (!Computer) {
+        return;
+    }
+    const game::Cell cell = game::ComputerMove(Computer->level, Random());
+    PlayMove(cell.row, cell.col);
 }
 
 void PlayMove(int row, int col)
 {
+    // While the computer's move is due, a press waits for nothing: no mark,
+    // no refusal.
+    if (ReplyPending()) {
+        return;
+    }
     if (game::PlaceMark(row, col) == game::PlaceResult::Occupied) {
         //: A message: the cell clicked is taken, so the move is refused.
         ShowMessage(TForm1::tr("You can't move here"));
@@ -161,6 +241,7 @@ void PlayMove(int row, int col)
         //: the mark placed (X or O), %2 its row and %3 its column, 1 to 3.
         TForm1::tr("%1 in row %2, column %3.").arg(MarkText(row, col)).arg(row).arg(col));
     CheckLines();
+    ScheduleReply();
 }
 
 void PlayKey(QKeyEvent* Key)

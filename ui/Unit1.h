@@ -1,9 +1,13 @@
 #pragma once
 
+#include "Computer.h"
+#include "GameRules.h"
 #include "TForm.h"
 #include "ui_Unit1.h"
 
 #include <QString>
+
+#include <optional>
 
 class QKeyEvent;
 
@@ -41,6 +45,16 @@ public slots:
 // The one main window, set while it exists.
 extern TForm1* Form1;
 
+// The computer as the other player: the mark it plays and its strength.
+struct ComputerPlayer {
+    game::Mark mark;
+    game::Level level;
+};
+
+// Who plays the other side, for the rest of the run: the computer, or no one
+// (two players, as without options). Called once Form1 exists.
+void PlayAgainst(const std::optional<ComputerPlayer>& computer);
+
 [[nodiscard]] QString MarkText(int row, int col);
 void ShowBoard();
 void EnableCells(bool on);
@@ -49,3 +63,5 @@ void PlayMove(int row, int col);
 // A digit key plays its cell, as a click on it does.
 void PlayKey(QKeyEvent* Key);
 void CheckLines();
+// The computer's move, made half a second after the turn became its own.
+void ComputerReply();

@@ -6,13 +6,14 @@
 # autopkgtest-virt-chroot, which installs there the package and each test's
 # Depends. The .debs this machine's apt has kept are offered to debootstrap
 # and apt there, so that little is downloaded twice; the base root is kept
-# in WORK_DIR for the next run. It needs root for chroot and the mounts:
-# skipped otherwise, saying so.
-# Usage: autopkgtest_test.sh PACKAGE_DIR DEBIAN_VERSION WORK_DIR
+# in WORK_DIR for the next run. The tests run under LOCALE (LANG), as a
+# player's would. It needs root for chroot and the mounts: skipped
+# otherwise, saying so.
+# Usage: autopkgtest_test.sh PACKAGE_DIR WORK_DIR LOCALE
 set -euo pipefail
 dir=$1
-version=$2
-work=$3
+work=$2
+locale=$3
 src=$(cd "$(dirname "$0")/../.." && pwd)
 . "$src/shell/lib.sh"
 if [ "$(id -u)" -ne 0 ]; then
@@ -22,9 +23,10 @@ fi
 release=$(. /etc/os-release && echo "$VERSION_CODENAME")
 mirror=$("$src/scripts/debian-mirror")
 arch=$(dpkg --print-architecture)
-deb=$dir/tictactoe_${version}_${arch}.deb
-dsc=$dir/tictactoe_$version.dsc
-[ -f "$deb" ] && [ -f "$dsc" ] || fail "no $(basename "$deb") and $(basename "$dsc") in $dir"
+dsc=$(ls "$dir"/tictactoe_*.dsc 2>/dev/null || true)
+[ "$(echo "$dsc" | wc -w)" -eq 1 ] || fail "not one .dsc in $dir: ${dsc:-none}"
+deb=$dir/$(basename "$dsc" .dsc)_$arch.deb
+[ -f "$deb" ] || fail "no $(basename "$deb") in $dir"
 
 mkdir -p "$work"
 root=$(mktemp -d "$work/root.XXXXXX")
@@ -82,7 +84,7 @@ done
 rm -rf "$work/out" "$work/source"
 dpkg-source --no-check -x "$dsc" "$work/source" >/dev/null
 status=0
-autopkgtest --output-dir "$work/out" "$deb" "$work/source/" -- chroot "$root" >"$work/autopkgtest.log" 2>&1 \
+autopkgtest --env="LANG=$locale" --output-dir "$work/out" "$deb" "$work/source/" -- chroot "$root" >"$work/autopkgtest.log" 2>&1 \
     || status=$?
 # What each test printed, its failure on standard error among it.
 for out in "$work"/out/*-stdout "$work"/out/*-stderr; do
@@ -93,4 +95,4 @@ if [ "$status" -ne 0 ]; then
     tail -n 60 "$work/autopkgtest.log" >&2
     fail "autopkgtest exited with status $status; the whole log is $work/autopkgtest.log"
 fi
-echo "ok: autopkgtest on $release passed ($((SECONDS - start)) s)"
+echo "ok: autopkgtest on $release passed under LANG=$locale ($((SECONDS - start)) s)"

@@ -4,8 +4,10 @@ po/LINGUAS) against the English page as it is now.
 
 Each catalog, as committed, must be whole: no fuzzy, untranslated or obsolete
 message, msgfmt --check clean, and what the page's readers type or see
-untranslated kept as it is (the @VARIABLES@, commands, options, variables and
-key names, the marks X and O, the lines the game prints in English). Then
+untranslated kept as it is (the @VARIABLES@, commands, options and
+variables, the marks X and O, the lines the game prints in English). Key
+names are the language's own, as its desktop documentation writes them:
+po/glossary.toml has them, and data.glossary holds every catalog to it. Then
 po4a merges the English page into a copy of the catalogs, as
 scripts/update-man-po would: a paragraph that changed since the catalogs
 were made fails with its text, what it was, and the languages that still
@@ -22,6 +24,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import tomllib
 
 PAGE = 'data/tictactoe.6.in'
 # The extracted comments (data/tictactoe.6.in) that mark a paragraph quoting
@@ -29,9 +32,17 @@ PAGE = 'data/tictactoe.6.in'
 WINDOW_TEXTS = "the bold texts are the window's own"
 KEPT_ENGLISH = 'prints this line in English'
 # What stays as it is in every language wherever the English text has it.
-KEPT = re.compile(r'@[A-Za-z_]+@|KP_\w+|Insert\+KP_\w+|Shift\+Tab|Num Lock|Qt \d+\.\d+'
-                  r'|\b(?:Tab|Space|Enter|Escape)\b|(?<![A-Za-z])[XO](?![A-Za-z])')
+KEPT = re.compile(r'@[A-Za-z_]+@|Qt \d+\.\d+|(?<![A-Za-z])[XO](?![A-Za-z])')
 BOLD = re.compile(r'B<([^<>]*)>')
+GLOSSARY = 'po/glossary.toml'
+
+
+def key_names(source):
+    """A pattern for the English key names of the glossary, alone or joined
+    by "+" (Shift+Tab): bold items that are keys are translated."""
+    english = tomllib.loads((source / GLOSSARY).read_text(encoding='utf-8'))['english']
+    key = '|'.join(f'(?:{p})' for name, p in english.items() if name.startswith('key_'))
+    return re.compile(rf'(?:{key})(?:\+(?:{key}))*')
 
 
 def unquote(text):
@@ -93,14 +104,15 @@ def parse(path):
     return [e for e in entries if e.msgid != '']
 
 
-def kept(text, window_texts):
+def kept(text, window_texts, keys):
     """The words of a text that stay as they are in every language."""
     words = set(KEPT.findall(text))
     if not window_texts:
-        # Bold items without a space (commands, options, variables, keys) or
-        # of digits alone (the keys' rows); the window's texts are translated.
+        # Bold items without a space (commands, options, variables) or of
+        # digits alone (the keys' rows); the window's texts and the key
+        # names are translated.
         words.update('B<%s>' % b for b in BOLD.findall(text)
-                     if ' ' not in b or re.fullmatch(r'[\d, ]+', b))
+                     if (' ' not in b and not keys.fullmatch(b)) or re.fullmatch(r'[\d, ]+', b))
     return words
 
 
@@ -130,6 +142,7 @@ def main():
     parser.add_argument('--replace', nargs=2, metavar=('OLD', 'NEW'))
     args = parser.parse_args()
     src = pathlib.Path(args.source)
+    keys = key_names(src)
     langs = [l.strip() for l in (src / 'po/LINGUAS').read_text().splitlines()
              if l.strip() and not l.startswith('#')]
     faults = []
@@ -165,7 +178,7 @@ def main():
                                   f'the page must quote it so')
             else:
                 window = any(WINDOW_TEXTS in c for c in e.comments)
-                lost = sorted(kept(e.msgid, window) - kept(e.msgstr, window))
+                lost = sorted(kept(e.msgid, window, keys) - kept(e.msgstr, window, keys))
                 if lost:
                     faults.append(f'{where}: the translation lacks, as it is: {" ".join(lost)}')
 

@@ -1,37 +1,59 @@
 #!/bin/bash
 # The Debian packages that scripts/build-package made: the source package
-# from the release tarball, whose build ran the rules' tests; the binary
-# package's control fields, its
-# Depends worked out from the libraries the program links, and its files in
-# the places Debian Policy gives them, the desktop entry and metadata in every
-# shipped language. It is then installed by dpkg into a throwaway root, its
-# dependencies checked against the versions this machine has, and the
-# desktop entry's Exec command started from there in a real X window, which
-# must carry the class the entry names and close cleanly.
-# Usage: package_test.sh PACKAGE_DIR APP_ID DEBIAN_VERSION LANGUAGES
+# from the release tarball, whose build ran the rules' tests, of the version
+# debian/changelog names, or on a released Debian its backport's own
+# (~bpo12+1, ~bpo13+1); the Maintainer given (TICTACTOE_MAINTAINER) in the
+# .dsc, the .changes and the .deb alike; the binary package's control fields,
+# its Depends worked out from the libraries the program links, and its files
+# in the places Debian Policy gives them, NEWS as the upstream changelog, the
+# desktop entry and metadata in every shipped language. It is then installed
+# by dpkg into a throwaway root, its dependencies checked against the
+# versions this machine has, and the desktop entry's Exec command started
+# from there in a real X window, which must carry the class the entry names
+# and close cleanly.
+# Usage: package_test.sh PACKAGE_DIR APP_ID CHANGELOG LANGUAGES
 #   LANGUAGES: po/LINGUAS's, in one argument: each has its manual page
 set -eu
 shopt -s extglob
 dir=$1
 id=$2
-version=$3
+changelog=$3
 read -ra languages <<<"$4"
 . "$(dirname "$0")/../../shell/lib.sh"
 build_facts
 session_init
 work=$SESSION_TMP
 
+# A backport's version is the package's with Debian's suffix for the release.
+case $(. /etc/os-release && echo "${VERSION_CODENAME:-}") in
+bookworm) suffix='~bpo12+1' ;;
+trixie) suffix='~bpo13+1' ;;
+*) suffix= ;;
+esac
+version=$(dpkg-parsechangelog -l "$changelog" -S Version)$suffix
 arch=$(dpkg --print-architecture)
 deb=$dir/tictactoe_${version}_${arch}.deb
-[ -f "$deb" ] || fail "no $(basename "$deb") among: $(ls "$dir")"
+dsc=$dir/tictactoe_$version.dsc
+changes=$dir/tictactoe_${version}_${arch}.changes
+for file in "$deb" "$dsc" "$changes"; do
+    [ -f "$file" ] || fail "no $(basename "$file") among: $(ls "$dir")"
+done
+echo "version $version"
+
+# Every file of the upload names the one who answers for it.
+maintainer=${TICTACTOE_MAINTAINER:-$(sed -n 's/^Maintainer: //p' "$(dirname "$changelog")/control")}
+for pair in "$dsc:Maintainer" "$changes:Maintainer" "$changes:Changed-By"; do
+    found=$(sed -n "s/^${pair##*:}: //p" "${pair%:*}")
+    [ "$found" = "$maintainer" ] || fail "$(basename "${pair%:*}")'s ${pair##*:} is '$found', not '$maintainer'"
+done
 
 # The source package, made from the release tarball as its .orig, and the
 # rules' tests, which its build runs.
 upstream=${version%-*}
-for file in "tictactoe_$version.dsc" "tictactoe_$upstream.orig.tar.xz" "tictactoe_$version.debian.tar.xz"; do
+for file in "tictactoe_$upstream.orig.tar.xz" "tictactoe_$version.debian.tar.xz"; do
     [ -f "$dir/$file" ] || fail "the source package lacks $file"
 done
-format=$(sed -n 's/^Format: //p' "$dir/tictactoe_$version.dsc")
+format=$(sed -n 's/^Format: //p' "$dsc")
 [ "$format" = "3.0 (quilt)" ] || fail "source format '$format', expected '3.0 (quilt)'"
 tar -tJf "$dir/tictactoe_$upstream.orig.tar.xz" | grep -q "^tictactoe-$upstream/CMakeLists.txt$" \
     || fail "the .orig is not the release tarball of tictactoe-$upstream"
@@ -42,10 +64,9 @@ grep -q 'Test .*: rules\.' "$dir/build.log" || fail "the package's build ran non
 
 field() { dpkg-deb -f "$deb" "$1"; }
 for pair in Package=tictactoe "Version=$version" "Architecture=$arch" Section=games \
-            "Recommends=qt6-wayland, fonts-noto-cjk"; do
+            "Maintainer=$maintainer" "Recommends=qt6-wayland, fonts-wqy-microhei | fonts-noto-cjk"; do
     [ "$(field "${pair%%=*}")" = "${pair#*=}" ] || fail "${pair%%=*}: '$(field "${pair%%=*}")', expected '${pair#*=}'"
 done
-field Maintainer | grep -Eq '^[^<]+ <[^@ ]+@[^> ]+>$' || fail "Maintainer: '$(field Maintainer)'"
 [ "$(field Description | wc -l)" -ge 2 ] || fail "no long description"
 depends=$(field Depends)
 echo "Depends: $depends"
@@ -59,6 +80,7 @@ cat >"$work/want" <<LIST
 ./usr/games/tictactoe
 ./usr/share/applications/$id.desktop
 ./usr/share/doc/tictactoe/changelog.Debian.gz
+./usr/share/doc/tictactoe/changelog.gz
 ./usr/share/doc/tictactoe/copyright
 ./usr/share/icons/hicolor/scalable/apps/$id.svg
 ./usr/share/man/man6/tictactoe.6.gz
@@ -95,6 +117,9 @@ else
     dpkg -x "$deb" "$root"
 fi
 file -b "$root/usr/games/tictactoe" | grep -q ', stripped' || fail "the packaged program is not stripped"
+# The upstream changelog is NEWS, as players read it.
+zcat "$root/usr/share/doc/tictactoe/changelog.gz" | cmp -s - "$(dirname "$changelog")/../NEWS" \
+    || fail "the packaged changelog.gz is not NEWS"
 # The copyright file gives the metadata the licence the metadata declares.
 declared=$(sed -n 's|.*<metadata_license>\(.*\)</metadata_license>.*|\1|p' "$root/usr/share/metainfo/$id.metainfo.xml")
 copyright=$(awk -v RS= '/^Files: data\/tictactoe\.metainfo\.xml\.in\n/' "$root/usr/share/doc/tictactoe/copyright" \

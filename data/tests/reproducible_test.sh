@@ -2,7 +2,7 @@
 # Builds the packages a second time, in another tree and with another umask,
 # time zone and locale, and without the tests (nocheck), and wants the source
 # package and every .deb byte for byte as in the first build, with the
-# commit's time as the newest date in it.
+# changelog's date as the newest in it.
 # Usage: reproducible_test.sh SOURCE_DIR FIRST_PACKAGE_DIR SECOND_PACKAGE_DIR
 set -eu
 src=$1
@@ -34,13 +34,12 @@ for deb in "${debs[@]}"; do
     sha256sum "$deb"
 done
 
-if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    epoch=$(git -C "$src" log -1 --format=%ct)
-    # Files made by the build are dated the commit's time, none later.
-    newest=$(dpkg-deb --fsys-tarfile "${debs[0]}" | TZ=UTC tar -t -v --full-time -f - \
-        | awk '{print $4 " " $5}' | sort | tail -n 1)
-    [ "$(date -u -d "$newest UTC" +%s)" -eq "$epoch" ] \
-        || fail "the newest file of the package is dated $newest UTC, the commit $(date -u -d "@$epoch" '+%F %T')"
-    echo "newest file dated $newest UTC, the commit's time"
-fi
+# Files made by the build are dated as the changelog's newest entry, as
+# Debian's builders date them (SOURCE_DATE_EPOCH), none later.
+epoch=$(dpkg-parsechangelog -l "$first/tictactoe/debian/changelog" -S Timestamp)
+newest=$(dpkg-deb --fsys-tarfile "${debs[0]}" | TZ=UTC tar -t -v --full-time -f - \
+    | awk '{print $4 " " $5}' | sort | tail -n 1)
+[ "$(date -u -d "$newest UTC" +%s)" -eq "$epoch" ] \
+    || fail "the newest file of the package is dated $newest UTC, the changelog $(date -u -d "@$epoch" '+%F %T')"
+echo "newest file dated $newest UTC, the changelog's newest entry"
 echo "ok: ${#debs[@]} packages identical"

@@ -50,6 +50,7 @@ CLAIMS = [
     (README, '"alert {texts.refusal}."'),
     (README, 'the move and then the new status, "{move.X.2.2} {texts.o_turn}", and a win at '
              'once, "{move.X.1.3} {texts.x_won}";'),
+    (README, 'the board takes no move, and "{texts.new_game}" starts afresh.'),
     (README, "Its outer size is {frame.size}."),
     (README, "Under X11 it opens at {frame.place} as designed"),
     (MAN, "the two buttons {texts.new_game} and {texts.close}."),
@@ -70,7 +71,9 @@ CLAIMS = [
     (MAN, "such as “{cells.1.3.X}” or “{cells.2.2.empty}”;"),
     (MAN, "by its mark and place and then the new status, such as “{move.X.2.2} {texts.o_turn}”"),
     (MAN, "and {texts.new_game} by the turn."),
-    (MAN, "the window was closed with {texts.close} or its close box."),
+    (MAN, "the window was closed with {texts.close} or its close box, or"),
+    (MAN, "and brings no refusal; {texts.new_game} drops the move the computer has yet to make"),
+    (MAN, "the computer opens every game, half a second after {texts.new_game}."),
     (METAINFO, "<name>{texts.window}</name> <summary>"),
     (METAINFO, "with X counting {marks.X} and O counting {marks.O}, so a line of three X adds up "
                "to {wins.X} and a line of three O to {wins.O}."),
@@ -87,7 +90,7 @@ CLAIMS = [
     (PLATFORMS, 'can press the focused button, "{texts.new_game}" among them; flat'),
     (CONTRIBUTING, 'a cell\'s accessible name ("{cells.1.3.X}") |'),
     (CONTRIBUTING, 'the accessibility bus, closed by "{texts.close}" with status 0;'),
-    (CONTRIBUTING, 'that screen readers read, "{texts.empty}", and'),
+    (CONTRIBUTING, 'that screen readers read, "{texts.empty}", Qt\'s own'),
     (CONTRIBUTING, 'the texts the window starts with ("{texts.status_design}", the greyed '
                    '{texts.cell_design}, "{sums.row1}"), the'),
     (CONTRIBUTING, 'the pass clicks "{texts.new_game}" until it takes, and'),

@@ -2,8 +2,12 @@
 """Checks that the desktop entry and the AppStream metadata, as built,
 installed or packaged, speak every shipped language: the entry carries
 Name, GenericName, Comment and Keywords in each (Keywords a list of the
-translator's own, ended by a semicolon), and the metadata its name, its
-summary and every paragraph of its description.
+translator's own, ended by a semicolon) and each of its actions' Name,
+and the metadata its name, its summary and every paragraph of its
+description. The summary, which software centres set in one line under the
+name, keeps to 35 characters in every language, and the metadata has a
+primary branding colour for the light and for the dark scheme, which those
+centres draw behind the icon.
 
 Usage: translated_files_test.py DESKTOP_ENTRY METAINFO LANG...
 """
@@ -13,24 +17,33 @@ import xml.etree.ElementTree as ET
 
 KEYS = ("Name", "GenericName", "Comment", "Keywords")
 LANG_ATTR = "{http://www.w3.org/XML/1998/namespace}lang"
+SUMMARY_MAX = 35
+SCHEMES = {"light", "dark"}
 
 
-def desktop_keys(path):
-    keys, group = {}, None
+def desktop_groups(path):
+    groups, group = {}, None
     with open(path, encoding="utf-8") as f:
         for line in f:
             line = line.rstrip("\n")
             if line.startswith("["):
-                group = line
-            elif group == "[Desktop Entry]" and "=" in line and not line.startswith("#"):
+                group = groups.setdefault(line, {})
+            elif group is not None and "=" in line and not line.startswith("#"):
                 key, value = line.split("=", 1)
-                keys[key.strip()] = value.strip()
-    return keys
+                group[key.strip()] = value.strip()
+    return groups
 
 
 def check_desktop(path, languages):
-    keys = desktop_keys(path)
+    groups = desktop_groups(path)
+    keys = groups.get("[Desktop Entry]", {})
     problems = []
+    actions = [a for a in keys.get("Actions", "").split(";") if a]
+    for action in actions:
+        group = groups.get(f"[Desktop Action {action}]", {})
+        lacking = [lang for lang in languages if not group.get(f"Name[{lang}]")]
+        if lacking:
+            problems.append(f"{path}: the action {action}'s Name in no {' '.join(lacking)}")
     for lang in languages:
         lacking = [key for key in KEYS if not keys.get(f"{key}[{lang}]")]
         if lacking:
@@ -69,6 +82,16 @@ def check_metainfo(path, languages):
     english = len(paragraphs.get(None, []))
     if not english:
         problems.append(f"{path}: no English description")
+    for lang, elements in summaries.items():
+        for text in (e.text or "" for e in elements):
+            if len(text) > SUMMARY_MAX:
+                problems.append(f"{path}: the summary in {lang or 'English'} has {len(text)} characters, "
+                                f"more than {SUMMARY_MAX}: {text!r}")
+    schemes = {c.get("scheme_preference") for c in component.iterfind("branding/color")
+               if c.get("type") == "primary"}
+    if not SCHEMES <= schemes:
+        problems.append(f"{path}: no primary branding colour for the {' and '.join(sorted(SCHEMES - schemes))} "
+                        "scheme")
     for lang in languages:
         lacking = [what for what, found in (("name", names), ("summary", summaries)) if lang not in found]
         if lacking:

@@ -213,6 +213,12 @@ TEST_F(Rules, RandomWholeGamesMatchIndependentReference)
             ASSERT_EQ(game::Board(r, c), model::Value(ref.at(r, c)));
             const Sums sums = game::LineSums();
             ASSERT_EQ(sums, ref.sums());
+            // The copy of the board is laid out as the board, and its sums
+            // are the board's.
+            const game::Grid grid = game::CurrentBoard();
+            ASSERT_EQ(grid.at(static_cast<std::size_t>(r - 1)).at(static_cast<std::size_t>(c - 1)),
+                      model::Value(ref.at(r, c)));
+            ASSERT_EQ(game::LineSums(grid), ref.sums());
             const auto wins = game::WinTest(sums);
             ASSERT_EQ(wins.xHasLine, ref.hasLine(model::Mark::X));
             ASSERT_EQ(wins.oHasLine, ref.hasLine(model::Mark::O));

@@ -31,6 +31,34 @@
     </message>
 </context>
 <context>
+    <name>QSpiAccessibleBridge</name>
+    <message>
+        <source>frame</source>
+        <extracomment>The role of the game&apos;s window, spoken after its title.</extracomment>
+        <translation>marco</translation>
+    </message>
+    <message>
+        <source>push button</source>
+        <extracomment>The role of a cell of the board and of a button, spoken after its name.</extracomment>
+        <translation>botón</translation>
+    </message>
+    <message>
+        <source>status bar</source>
+        <extracomment>The role of the status line above the board.</extracomment>
+        <translation>barra de estado</translation>
+    </message>
+    <message>
+        <source>label</source>
+        <extracomment>The role of a sum label and of the message&apos;s text.</extracomment>
+        <translation>etiqueta</translation>
+    </message>
+    <message>
+        <source>alert message</source>
+        <extracomment>The role of the message that refuses a move.</extracomment>
+        <translation>alerta</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>Tic Tac Toe</source>

@@ -31,6 +31,34 @@
     </message>
 </context>
 <context>
+    <name>QSpiAccessibleBridge</name>
+    <message>
+        <source>frame</source>
+        <extracomment>The role of the game&apos;s window, spoken after its title.</extracomment>
+        <translation>quadro</translation>
+    </message>
+    <message>
+        <source>push button</source>
+        <extracomment>The role of a cell of the board and of a button, spoken after its name.</extracomment>
+        <translation>botão</translation>
+    </message>
+    <message>
+        <source>status bar</source>
+        <extracomment>The role of the status line above the board.</extracomment>
+        <translation>barra de status</translation>
+    </message>
+    <message>
+        <source>label</source>
+        <extracomment>The role of a sum label and of the message&apos;s text.</extracomment>
+        <translation>rótulo</translation>
+    </message>
+    <message>
+        <source>alert message</source>
+        <extracomment>The role of the message that refuses a move.</extracomment>
+        <translation>alerta</translation>
+    </message>
+</context>
+<context>
     <name>TForm1</name>
     <message>
         <source>Tic Tac Toe</source>

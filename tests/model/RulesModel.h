@@ -123,4 +123,23 @@ struct Game {
     }
 };
 
+// What the side to move gets from here with best play by both sides: 1 a
+// win, 0 a draw, -1 a loss; by trying every line of play to its end.
+[[nodiscard]] inline int Outcome(const Game& game)
+{
+    if (game.hasLine(Mark::X) || game.hasLine(Mark::O)) {
+        return -1; // the line is the last mover's
+    }
+    int best = game.full() ? 0 : -1;
+    for (int row = 1; row <= 3; ++row) {
+        for (int col = 1; col <= 3; ++col) {
+            Game next = game;
+            if (next.place(row, col)) {
+                best = std::max(best, -Outcome(next));
+            }
+        }
+    }
+    return best;
+}
+
 } // namespace model

@@ -8,9 +8,10 @@
 
 namespace {
 
-// Catalogs of a program, not the game's: a language with a country, one with
-// a modifier, and one both bare and with a modifier.
-const std::vector<std::string> Catalogs{"de", "fr", "pt_BR", "zh_CN", "ca", "ca@valencia"};
+// Catalogs of a program, not the game's: a language with a country, one
+// bare and with a country, one with a modifier, one both bare and with a
+// modifier, and Chinese in both its scripts.
+const std::vector<std::string> Catalogs{"de", "fr", "pt", "pt_BR", "zh_CN", "zh_TW", "ca", "ca@valencia"};
 
 bool Has(const std::string& language) { return std::ranges::find(Catalogs, language) != Catalogs.end(); }
 
@@ -44,8 +45,14 @@ const Case Cases[] = {
     {"C in LANGUAGE is English", {"", "", "de_DE.UTF-8", "C:de"}, ""},
     {"empty items in LANGUAGE", {"", "", "de_DE.UTF-8", "::fr::"}, "fr"},
     {"codeset and modifier dropped", {"", "", "pt_BR.UTF-8@euro", ""}, "pt_BR"},
-    {"the country counts", {"", "", "pt_PT.UTF-8", ""}, ""},
-    {"another script's country", {"", "", "zh_TW.UTF-8", ""}, ""},
+    {"the country counts", {"", "", "pt_BR.UTF-8", ""}, "pt_BR"},
+    {"another country, the bare language", {"", "", "pt_PT.UTF-8", ""}, "pt"},
+    {"the bare language for a third country", {"", "", "pt_AO.UTF-8", ""}, "pt"},
+    {"Traditional Chinese", {"", "", "zh_TW.UTF-8", ""}, "zh_TW"},
+    {"Hong Kong reads Taiwan's Traditional Chinese", {"", "", "zh_HK.UTF-8", ""}, "zh_TW"},
+    {"and so does Macau", {"", "", "zh_MO.UTF-8", ""}, "zh_TW"},
+    {"Singapore reads China's Simplified Chinese", {"", "", "zh_SG.UTF-8", ""}, "zh_CN"},
+    {"LANGUAGE's Hong Kong as well", {"", "", "de_DE.UTF-8", "zh_HK"}, "zh_TW"},
     {"any codeset", {"", "", "zh_CN.GB18030", ""}, "zh_CN"},
     {"the modifier first kept", {"", "", "ca_ES.UTF-8@valencia", ""}, "ca@valencia"},
     {"no modifier, the bare catalog", {"", "", "ca_ES.UTF-8", ""}, "ca"},
@@ -64,6 +71,17 @@ TEST(LanguageChoice, FollowsGettextsRules)
 TEST(LanguageChoice, NoCatalogsIsEnglish)
 {
     EXPECT_EQ(CatalogLanguage({"", "", "de_DE.UTF-8", "fr"}, [](const std::string&) { return false; }), "");
+}
+
+// A program with Chinese in one script only: a locale of the other script
+// gets English, never the script it cannot read.
+TEST(LanguageChoice, NoChineseOfTheOtherScript)
+{
+    const auto onlySimplified = [](const std::string& language) { return language == "zh_CN"; };
+    EXPECT_EQ(CatalogLanguage({"", "", "zh_HK.UTF-8", ""}, onlySimplified), "");
+    EXPECT_EQ(CatalogLanguage({"", "", "zh_TW.UTF-8", ""}, onlySimplified), "");
+    const auto onlyTraditional = [](const std::string& language) { return language == "zh_TW"; };
+    EXPECT_EQ(CatalogLanguage({"", "", "zh_SG.UTF-8", ""}, onlyTraditional), "");
 }
 
 } // namespace

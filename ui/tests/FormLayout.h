@@ -61,6 +61,9 @@ inline const QString RefusalText = QStringLiteral("You can't move here");
 // mark, its row and its column.
 inline const QString MoveText = QStringLiteral("%1 in row %2, column %3.");
 
+// How long the computer, as the other player, waits before its move.
+inline constexpr int ReplyDelayMs = 500;
+
 // A cell's place, its accessible description, and what a screen reader
 // reads of a label with one: the description and what the label shows, a
 // free cell's nothing as "empty".
@@ -71,6 +74,14 @@ inline const QString EmptyCellText = QStringLiteral("empty");
 // (GNOME's with a mnemonic).
 inline const QString OkText = QStringLiteral("OK");
 inline const QString GnomeOkText = QStringLiteral("&OK");
+
+// The names of the roles the window's controls and the message have, as Qt's
+// accessibility bridge on Linux gives screen readers them (its context
+// QSpiAccessibleBridge): the window, a cell or button, the status line, a
+// sum, the message.
+inline const std::array<QString, 5> RoleNames{
+    QStringLiteral("frame"), QStringLiteral("push button"), QStringLiteral("status bar"),
+    QStringLiteral("label"), QStringLiteral("alert message")};
 
 struct Fixed {
     const char* name = nullptr;
@@ -215,6 +226,9 @@ inline const std::vector<Translated> TranslatedTexts = [] {
     texts.push_back({"Accessibility", EmptyCellText});
     texts.push_back({"QPlatformTheme", OkText});
     texts.push_back({"QGnomeTheme", GnomeOkText});
+    for (const QString& role : RoleNames) {
+        texts.push_back({"QSpiAccessibleBridge", role});
+    }
     return texts;
 }();
 

@@ -1,5 +1,6 @@
 #include "FormLayout.h"
 #include "ModalCloser.h"
+#include "TApplication.h"
 #include "TLabel.h"
 #include "Translator.h"
 #include "Unit1.h"
@@ -12,6 +13,7 @@
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QRawFont>
 #include <QScopeGuard>
@@ -64,6 +66,32 @@ QString Pseudo(const QString& text) { return FormLayout::PseudoMark + text; }
 const QStringList WinningGame{"r1c1", "r2c1", "r1c1", "r1c2", "r2c2", "r1c3"};
 
 QAccessibleInterface* Accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+
+// The face of fonts-noto-cjk that draws the Han characters of each catalog
+// written with them, as its families name them.
+const QHash<QString, QString> HanFace{
+    {"ja", "Noto Sans CJK JP"}, {"zh_CN", "Noto Sans CJK SC"}, {"zh_TW", "Noto Sans CJK TC"}};
+
+// The families that draw the Han characters of a text in a font.
+QStringList HanFamilies(const QString& text, const QFont& font)
+{
+    QString han;
+    for (const QChar c : text) {
+        if (c.script() == QChar::Script_Han) {
+            han += c;
+        }
+    }
+    QTextLayout layout(han, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        families << run.rawFont().familyName();
+    }
+    families.removeDuplicates();
+    return families;
+}
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 QStringList Spoken;
@@ -251,6 +279,10 @@ private slots:
         QTest::newRow("LC_ALL before LANG") << "LC_ALL=ja_JP.UTF-8 LANG=de_DE.UTF-8" << "ja";
         QTest::newRow("LANGUAGE's first with a catalog")
             << "LANG=fr_FR.UTF-8 LANGUAGE=" + NoLanguage + ":pt_BR:de" << "pt_BR";
+        QTest::newRow("Brazil") << "LANG=pt_BR.UTF-8" << "pt_BR";
+        QTest::newRow("Portugal") << "LANG=pt_PT.UTF-8" << "pt";
+        QTest::newRow("Taiwan") << "LANG=zh_TW.UTF-8" << "zh_TW";
+        QTest::newRow("Hong Kong") << "LANG=zh_HK.UTF-8" << "zh_TW";
     }
 
     // The program's own start: the environment read, the form made after.
@@ -406,6 +438,34 @@ private slots:
         QVERIFY2(escaped.isEmpty(), qPrintable("not through the translator: " + escaped.join("; ")));
     }
 
+    // Needs a locale whose messages are Chinese or Japanese while the rest of
+    // it is English (ui.translation.glyphs.LANG): the program's start chose
+    // the fonts for the catalog's language, so the window's Han characters
+    // come from that language's face of the CJK font, not the one LANG's
+    // English would give (Japanese, for Noto).
+    void hanTakesTheCatalogsFace()
+    {
+        const QString language = LocaleCatalogLanguage();
+        if (!HanFace.contains(language)) {
+            QSKIP("needs a catalog written with Han characters: ui.translation.glyphs.LANG runs it");
+        }
+        QVERIFY2(QCoreApplication::translate("TForm1", qPrintable(FormLayout::WindowTitle)) != FormLayout::WindowTitle,
+                 qPrintable("the program started without its " + language + " catalog"));
+        QVERIFY(open());
+        newGame();
+        QStringList wrong;
+        const auto check = [&wrong, &language](const QString& what, const QString& text, const QFont& font) {
+            const QStringList families = HanFamilies(text, font);
+            if (families != QStringList{HanFace.value(language)}) {
+                wrong << QStringLiteral("%1 '%2' in %3").arg(what, text, families.join(", "));
+            }
+        };
+        check("the status line", status(), form()->whosturn->font());
+        check(form()->Button1->objectName(), form()->Button1->text(), form()->Button1->font());
+        check(form()->Button2->objectName(), form()->Button2->text(), form()->Button2->font());
+        QVERIFY2(wrong.isEmpty(), qPrintable("not in " + HanFace.value(language) + ": " + wrong.join("; ")));
+    }
+
     // Needs the accessibility bridge (ui.translation.atspi). What the status
     // line has announced, where the toolkit announces: the move and then the
     // new status, each through the translator.
@@ -446,5 +506,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(TranslationTest)
+// The program's own application object, not Qt Test's, so that the fonts
+// are chosen for the locale's language as the program chooses them.
+int main(int argc, char* argv[])
+{
+    const TApplication app(argc, argv);
+    QApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    TranslationTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "translation_test.moc"
