@@ -64,7 +64,7 @@ grep -q 'Test .*: rules\.' "$dir/build.log" || fail "the package's build ran non
 
 field() { dpkg-deb -f "$deb" "$1"; }
 for pair in Package=tictactoe "Version=$version" "Architecture=$arch" Section=games \
-            "Maintainer=$maintainer" "Recommends=qt6-wayland, fonts-wqy-microhei | fonts-noto-cjk"; do
+            "Maintainer=$maintainer" "Recommends=qt6-wayland, fonts-vlgothic | fonts-noto-cjk, fonts-wqy-microhei | fonts-noto-cjk"; do
     [ "$(field "${pair%%=*}")" = "${pair#*=}" ] || fail "${pair%%=*}: '$(field "${pair%%=*}")', expected '${pair#*=}'"
 done
 [ "$(field Description | wc -l)" -ge 2 ] || fail "no long description"

@@ -10,11 +10,14 @@
 #include <QAccessible>
 #include <QByteArray>
 #include <QColor>
+#include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QRawFont>
 #include <QScopeGuard>
 #include <QStyle>
@@ -29,6 +32,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -67,13 +71,17 @@ const QStringList WinningGame{"r1c1", "r2c1", "r1c1", "r1c2", "r2c2", "r1c3"};
 
 QAccessibleInterface* Accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
 
-// The face of fonts-noto-cjk that draws the Han characters of each catalog
-// written with them, as its families name them.
-const QHash<QString, QString> HanFace{
-    {"ja", "Noto Sans CJK JP"}, {"zh_CN", "Noto Sans CJK SC"}, {"zh_TW", "Noto Sans CJK TC"}};
+// The face that draws the Han characters of each catalog written with them,
+// in each set of fonts the rows draw with (TICTACTOE_FONT_SET): those the
+// package recommends, and the Noto CJK fonts it takes in their place.
+// WenQuanYi Micro Hei has one design, the mainland's, for both Chinese
+// catalogs; Noto has Taiwan's forms too.
+const QHash<QString, QHash<QString, QString>> CatalogFaces{
+    {"recommended", {{"ja", "VL Gothic"}, {"zh_CN", "WenQuanYi Micro Hei"}, {"zh_TW", "WenQuanYi Micro Hei"}}},
+    {"noto", {{"ja", "Noto Sans CJK JP"}, {"zh_CN", "Noto Sans CJK SC"}, {"zh_TW", "Noto Sans CJK TC"}}}};
 
-// The families that draw the Han characters of a text in a font.
-QStringList HanFamilies(const QString& text, const QFont& font)
+// The faces that draw the Han characters of a text in a font.
+QList<QRawFont> HanFaces(const QString& text, const QFont& font)
 {
     QString han;
     for (const QChar c : text) {
@@ -85,12 +93,19 @@ QStringList HanFamilies(const QString& text, const QFont& font)
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
-    QStringList families;
+    QList<QRawFont> faces;
     for (const QGlyphRun& run : layout.glyphRuns()) {
-        families << run.rawFont().familyName();
+        faces << run.rawFont();
     }
-    families.removeDuplicates();
-    return families;
+    return faces;
+}
+
+// A face's naming table tells it from the other faces of its file (Noto's JP,
+// SC and TC share their glyphs), whichever language Qt names its family in
+// ("VL ゴシック" when fontconfig was told Japanese).
+bool IsFace(const QRawFont& drawn, const QRawFont& face)
+{
+    return drawn.fontTable("name") == face.fontTable("name");
 }
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
@@ -156,7 +171,7 @@ class TranslationTest : public QObject, private WindowFixture {
         }
         return missing.isEmpty() ? QString()
                                  : "no glyph for some of '" + text + "' in " + missing.join(", ")
-                + " nor in a fallback font (fonts-noto-cjk has the Japanese and Chinese ones)";
+                + " nor in a fallback font (fonts-vlgothic and fonts-wqy-microhei have the Japanese and Chinese ones)";
     }
 
     // Whether the control's text fits it as its style sizes it, with a glyph
@@ -439,31 +454,37 @@ private slots:
     }
 
     // Needs a locale whose messages are Chinese or Japanese while the rest of
-    // it is English (ui.translation.glyphs.LANG): the program's start chose
-    // the fonts for the catalog's language, so the window's Han characters
-    // come from that language's face of the CJK font, not the one LANG's
-    // English would give (Japanese, for Noto).
+    // it is English, and a set of fonts (ui.translation.glyphs.SET.LANG): the
+    // program's start chose the fonts for the catalog's language, so the
+    // window's Han characters come from the face the set has for that
+    // language, not the one LANG's English would give.
     void hanTakesTheCatalogsFace()
     {
         const QString language = LocaleCatalogLanguage();
-        if (!HanFace.contains(language)) {
-            QSKIP("needs a catalog written with Han characters: ui.translation.glyphs.LANG runs it");
+        const QString set = qEnvironmentVariable("TICTACTOE_FONT_SET");
+        if (!CatalogFaces.contains(set) || !CatalogFaces.value(set).contains(language)) {
+            QSKIP("needs a catalog written with Han characters and a font set: ui.translation.glyphs.SET.LANG runs it");
         }
+        const QString face = CatalogFaces.value(set).value(language);
+        QVERIFY2(QFontDatabase::hasFamily(face), qPrintable("the " + set + " fonts lack " + face));
         QVERIFY2(QCoreApplication::translate("TForm1", qPrintable(FormLayout::WindowTitle)) != FormLayout::WindowTitle,
                  qPrintable("the program started without its " + language + " catalog"));
         QVERIFY(open());
         newGame();
+        const QRawFont want = QRawFont::fromFont(QFont(face));
         QStringList wrong;
-        const auto check = [&wrong, &language](const QString& what, const QString& text, const QFont& font) {
-            const QStringList families = HanFamilies(text, font);
-            if (families != QStringList{HanFace.value(language)}) {
+        const auto check = [&wrong, &want](const QString& what, const QString& text, const QFont& font) {
+            const QList<QRawFont> faces = HanFaces(text, font);
+            if (faces.isEmpty() || !std::ranges::all_of(faces, [&want](const QRawFont& f) { return IsFace(f, want); })) {
+                QStringList families;
+                std::ranges::transform(faces, std::back_inserter(families), &QRawFont::familyName);
                 wrong << QStringLiteral("%1 '%2' in %3").arg(what, text, families.join(", "));
             }
         };
         check("the status line", status(), form()->whosturn->font());
         check(form()->Button1->objectName(), form()->Button1->text(), form()->Button1->font());
         check(form()->Button2->objectName(), form()->Button2->text(), form()->Button2->font());
-        QVERIFY2(wrong.isEmpty(), qPrintable("not in " + HanFace.value(language) + ": " + wrong.join("; ")));
+        QVERIFY2(wrong.isEmpty(), qPrintable("not in " + face + ": " + wrong.join("; ")));
     }
 
     // Needs the accessibility bridge (ui.translation.atspi). What the status
