@@ -200,6 +200,31 @@ inline const std::vector<NamedKey> MessageKeys{
     {"Escape", {Qt::Key_Escape}, KeyDoes::DismissesMessage},
 };
 
+// The program's command-line options, as --help lists them and the manual
+// page's OPTIONS section names them: the option, the name of its value
+// (none for a switch) and, where it takes only some, those values.
+struct Option {
+    const char* name = nullptr;
+    const char* value = "";
+    std::vector<QString> values;
+};
+
+inline const std::vector<Option> Options{
+    {"computer", "MARK", {"X", "O"}},
+    {"level", "LEVEL", {"easy", "normal", "perfect"}},
+    {"platform", "NAME", {}},
+    {"display", "NAME", {}},
+    {"help", "", {}},
+    {"version", "", {}},
+};
+
+// An option as --help and the manual page spell it: "--level=LEVEL".
+inline QString Spelled(const Option& option)
+{
+    return QStringLiteral("--") + QLatin1StringView(option.name)
+        + (*option.value != '\0' ? u'=' + QLatin1StringView(option.value) : QString());
+}
+
 struct Translated {
     const char* context = nullptr; // where the program looks the text up
     QString text;
