@@ -12,11 +12,18 @@ fails, and so does one documented and not bound:
              window and its message answer (ui/tests/FormLayout.h: CellKeys,
              WindowKeys, MessageKeys, which the window's tests hold the
              window to, as this build exports them)
+  options    the manual page's OPTIONS section, against the options the
+             program takes (FormLayout.h: Options, which the command line's
+             tests hold --help to); and wherever the README, the manual page,
+             the metadata or the desktop entry's actions give the program an
+             option, the option and its value must be the table's
   languages  the README's Languages section, against po/LINGUAS
 
 A key is named as the table names it ("Shift+Tab", "arrow keys"); the
 cells' digits by their digits, on the main row or, where the words say so,
 on the numeric keypad.
+
+An option is named as --help spells it ("--level=LEVEL").
 
 Usage: shipped_lists.py SOURCE_DIR FORM_LAYOUT_JSON
 """
@@ -32,7 +39,11 @@ from shipped_words import groff_text  # noqa: E402
 README = "README.md"
 MAN = "data/tictactoe.6.in"
 METAINFO = "data/tictactoe.metainfo.xml.in"
+DESKTOP = "data/tictactoe.desktop.in"
 LINGUAS = "po/LINGUAS"
+
+# The program given options, as a command or a desktop entry's Exec writes it.
+COMMAND = re.compile(r"(?:\btictactoe|@TICTACTOE_EXEC@)((?:[ \t]+--?[\w-]+(?:=[^\s`]*)?)+)")
 
 MAIN_ROW = "the digits on the main row"
 KEYPAD = "the digits on the numeric keypad"
@@ -143,6 +154,45 @@ def metainfo_keys(source, names):
     return named
 
 
+def man_options(source):
+    """The options the OPTIONS section's list items name, as spelled there."""
+    named = Named(f"{MAN}, section OPTIONS")
+    lines = section(list(zip(source.splitlines(), range(1, 10**6))),
+                    lambda t: t.strip() == ".SH OPTIONS", lambda t: t.startswith(".SH"))
+    tag_next = False
+    for raw, number in lines:
+        if raw.startswith(('.\\"', "'\\\"")):
+            continue
+        if tag_next:
+            for option in re.findall(r"--[a-z][\w-]*(?:=[A-Z]+)?", groff_text(raw)[0][0]):
+                named.add(option, number)
+        tag_next = raw.strip() == ".TP"
+    return named
+
+
+def given_options(texts, options, everywhere=()):
+    """Failures where the words give the program an option the table lacks,
+    or a value the option does not take: in a command that starts the
+    program, or anywhere in the files named in everywhere (the manual page,
+    which names nothing else with two dashes)."""
+    failures = []
+    for name, lines in texts.items():
+        for text, number in lines:
+            given = [m.group(1) for m in COMMAND.finditer(text)] if name not in everywhere else [text]
+            for words in given:
+                for option, value in re.findall(r"(?<![\w-])(--?[a-z][\w-]*)(?:=([^\s`\])]*))?", words):
+                    known = options.get(option.lstrip("-"))
+                    if name in everywhere and not option.startswith("--"):
+                        continue  # Qt's own spelling, which the page says the game refuses
+                    if known is None or not option.startswith("--"):
+                        failures.append(f"{name}:{number}: gives the program the option {option!r}, which it "
+                                        "does not take (FormLayout.h, Options)")
+                    elif value and value != known["value"] and known["values"] and value not in known["values"]:
+                        failures.append(f"{name}:{number}: gives {option} the value {value!r}, which it does "
+                                        f"not take: {', '.join(known['values'])} (FormLayout.h, Options)")
+    return failures
+
+
 def readme_languages(source):
     named = Named(f"{README}, section Languages")
     lines = section(list(zip(source.splitlines(), range(1, 10**6))),
@@ -197,6 +247,17 @@ def main():
                             f"which the window answers (the tests' table, {keys_table})",
                             f"which neither the window nor its message answers (the tests' table, {keys_table})")
 
+    options = {o["name"]: o for o in layout["options"]}
+    spelled = [f"--{o['name']}" + (f"={o['value']}" if o["value"] else "") for o in layout["options"]]
+    failures += compare(man_options(texts[MAN]), spelled, set(spelled), "option",
+                        "which the program takes (the tests' table, FormLayout.h: Options)",
+                        "which the program does not take (the tests' table, FormLayout.h: Options)")
+    desktop = (source_dir / DESKTOP).read_text(encoding="utf-8")
+    numbered = {name: [(line, n) for n, line in enumerate(text.splitlines(), 1)]
+                for name, text in ((README, texts[README]), (METAINFO, texts[METAINFO]), (DESKTOP, desktop))}
+    numbered[MAN] = groff_text(texts[MAN])
+    failures += given_options(numbered, options, everywhere=(MAN,))
+
     languages = [w for line in texts[LINGUAS].splitlines() if not line.startswith("#") for w in line.split()]
     failures += compare(readme_languages(texts[README]), languages, set(languages), "language",
                         f"which the game ships ({LINGUAS})", f"which the game does not ship ({LINGUAS})")
@@ -205,8 +266,8 @@ def main():
         print(failure)
     if failures:
         return 1
-    print(f"shipped lists: the keys ({len(groups | message)} of the window and its message) and the "
-          f"languages ({len(languages)}) agree with the table both ways")
+    print(f"shipped lists: the keys ({len(groups | message)} of the window and its message), the options "
+          f"({len(spelled)}) and the languages ({len(languages)}) agree with the table both ways")
     return 0
 
 

@@ -87,6 +87,23 @@ QJsonObject NamedKeys()
     return {{"window", names(FormLayout::WindowKeys)}, {"message", names(FormLayout::MessageKeys)}};
 }
 
+// The command-line options: [{"name": "level", "value": "LEVEL", "values":
+// ["easy", ...]}, ...], the value empty for a switch.
+QJsonArray Options()
+{
+    QJsonArray options;
+    for (const FormLayout::Option& o : FormLayout::Options) {
+        QJsonArray values;
+        for (const QString& v : o.values) {
+            values.append(v);
+        }
+        options.append(QJsonObject{{"name", QString::fromLatin1(o.name)},
+                                   {"value", QString::fromLatin1(o.value)},
+                                   {"values", values}});
+    }
+    return options;
+}
+
 QJsonArray Lines()
 {
     QJsonArray lines;
@@ -158,6 +175,7 @@ int main(int argc, char* argv[])
         {"texts", texts},
         {"keys", keys},
         {"named_keys", NamedKeys()},
+        {"options", Options()},
         {"accessible", Accessible()},
         {"translated", Translated()},
         {"pseudo_mark", FormLayout::PseudoMark},
