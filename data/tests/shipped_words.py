@@ -10,7 +10,8 @@ are looked for with any value in the fact's place; every place found must
 state the fact's value from this build's table (form-layout.json), so a fact
 changed in the program and the table but not in the words fails here with
 the file and line that still say the old one. So that none is missed, every
-quotation of a window text in these files must lie within a claim.
+quotation of a window text in these files, and in docs/packaging.md, must
+lie within a claim.
 
 Usage: shipped_words.py SOURCE_DIR FORM_LAYOUT_JSON
 """
@@ -26,6 +27,8 @@ METAINFO = "data/tictactoe.metainfo.xml.in"
 DESKTOP = "data/tictactoe.desktop.in"
 PLATFORMS = "docs/platforms.md"
 CONTRIBUTING = "CONTRIBUTING.md"
+# Read for quotations of the window's texts alone, as they hold no claim yet.
+QUOTING = ["docs/packaging.md"]
 
 # (file, claim): a claim is a phrase of the file, whitespace-insensitive,
 # with {fact} where the file states a fact. A claim begins and ends with
@@ -245,7 +248,7 @@ def main():
     source_dir, layout_file = Path(sys.argv[1]), Path(sys.argv[2])
     known = facts(json.loads(layout_file.read_text(encoding="utf-8")))
     texts = {}
-    for name in {c[0] for c in CLAIMS}:
+    for name in {c[0] for c in CLAIMS} | {q for q in QUOTING if (source_dir / q).exists()}:
         raw = (source_dir / name).read_text(encoding="utf-8")
         lines = groff_text(raw) if name == MAN else markdown_lines(raw) if name.endswith(".md") \
             else plain_lines(raw)
