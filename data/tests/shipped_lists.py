@@ -109,17 +109,23 @@ def section(lines, start, end):
     return out
 
 
-def man_keys(source, names):
-    named = Named(f"{MAN}, section KEYS")
+def man_section(source, heading):
+    """A section of the manual page as a reader sees it: (text, line, whether
+    the line is a list item's tag), the comments left out."""
     lines = section(list(zip(source.splitlines(), range(1, 10**6))),
-                    lambda t: t.strip() == ".SH KEYS", lambda t: t.startswith(".SH"))
+                    lambda t: t.strip() == f".SH {heading}", lambda t: t.startswith(".SH"))
     tag_next = False
     for raw, number in lines:
         if raw.startswith(('.\\"', "'\\\"")):
             continue
-        text = groff_text(raw)[0][0]
-        named_keys(named, text, number, names, listing=tag_next)
+        yield groff_text(raw)[0][0], number, tag_next
         tag_next = raw.strip() == ".TP"
+
+
+def man_keys(source, names):
+    named = Named(f"{MAN}, section KEYS")
+    for text, number, tag in man_section(source, "KEYS"):
+        named_keys(named, text, number, names, listing=tag)
     return named
 
 
@@ -157,16 +163,10 @@ def metainfo_keys(source, names):
 def man_options(source):
     """The options the OPTIONS section's list items name, as spelled there."""
     named = Named(f"{MAN}, section OPTIONS")
-    lines = section(list(zip(source.splitlines(), range(1, 10**6))),
-                    lambda t: t.strip() == ".SH OPTIONS", lambda t: t.startswith(".SH"))
-    tag_next = False
-    for raw, number in lines:
-        if raw.startswith(('.\\"', "'\\\"")):
-            continue
-        if tag_next:
-            for option in re.findall(r"--[a-z][\w-]*(?:=[A-Z]+)?", groff_text(raw)[0][0]):
+    for text, number, tag in man_section(source, "OPTIONS"):
+        if tag:
+            for option in re.findall(r"--[a-z][\w-]*(?:=[A-Z]+)?", text):
                 named.add(option, number)
-        tag_next = raw.strip() == ".TP"
     return named
 
 
