@@ -222,10 +222,8 @@ case $desktop in
     # a press a little above the box is a drag of the title bar. So the
     # button is pressed only once the program has seen the pointer on the
     # box (its protocol log says where it entered), and still where it saw
-    # it, with no move between. Qt 6.4 could also hang in its teardown when
-    # the window closed while the pointer's motion was still arriving.
-    # KWin draws the frame itself, and has moved its pointer by the time its
-    # fake input answers.
+    # it, with no move between. KWin draws the frame itself, and has moved
+    # its pointer by the time its fake input answers.
     close_x=$((outer_left + outer_width - CLOSE_BOX_RIGHT)) close_y=$(((outer_top + top) / 2))
     if [ "$desktop" = mutter-wayland ]; then
         # mutter's steps can land a few pixels off, and so can the window's
