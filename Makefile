@@ -6,10 +6,12 @@
 # the desktops players run. PRESET=asan for the sanitizer build. WERROR=ON
 # makes compiler warnings errors, as CI's builds do.
 # `make bench` builds and runs the benchmarks in their own build tree.
+# TESTS=REGEX has test run only the tests whose names match it (ctest -R).
 PRESET ?= default
 BUILD  := build/$(PRESET)
 BENCH_RUNS ?= 30
 WERROR ?= OFF
+TESTS ?=
 
 # A build tree first made by run or build leaves the tests out, so the game
 # needs neither the test packages nor the tests to compile; test puts them
@@ -50,7 +52,7 @@ build-tests: test-deps
 	@cmake --build --preset $(PRESET) --parallel
 
 test: build-tests
-	ctest --preset $(PRESET)
+	ctest --preset $(PRESET) $(if $(TESTS),-R '$(TESTS)')
 
 # The real program under GNOME's, KDE's and Xfce's window managers and
 # compositors: their packages are large and no player needs them, so they are

@@ -7,6 +7,7 @@
 #   session_x [WIDTHxHEIGHT]     Xvfb (1024x768 unless given) and openbox
 #   session_xvfb [WIDTHxHEIGHT]  Xvfb alone, for another window manager
 #   session_wait_manager         until a window manager has taken the screen
+#   session_wait_openbox         until openbox has set up the screen
 #   session_wayland              Weston, headless, no X server at all
 #   session_atspi                session bus and accessibility bus
 #   session_orca LOG             the Orca screen reader on them (after
@@ -119,9 +120,17 @@ session_wait_manager() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
+# openbox takes the screen before it loads its theme, and a window mapped
+# meanwhile it can leave unmapped for good: on Debian 13, with a font cache
+# to rebuild, 17 of 24 sessions started together lost their window so. It
+# sets the work area once it has loaded the theme and set up the screen.
+session_wait_openbox() {
+    xprop -root _NET_WORKAREA 2>/dev/null | grep -q ' = '
+}
+
 session_x() {
     session_xvfb "$@"
-    session_serve openbox session_wait_manager 20 openbox --sm-disable
+    session_serve openbox session_wait_openbox 20 openbox --sm-disable
 }
 
 session_wayland() {

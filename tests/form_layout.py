@@ -83,6 +83,8 @@ class Layout:
         self.texts = {name: text if name in _PLACEHOLDERS else self.catalog.tr(_FORM, text)
                       for name, text in data["texts"].items()}
         self.contrast = data["contrast"]
+        # How long the computer, as the other player, waits before its move.
+        self.reply_delay = data["reply_delay_ms"] / 1000
         self.marks = data["marks"]
         # The digit that plays a cell, by its name ("r2c3"): "main_row", "keypad".
         self.keys = data["keys"]
@@ -96,6 +98,7 @@ class Layout:
         self.empty = self.catalog.tr(_ACCESSIBILITY, accessible["empty"])
         self.ok = self.catalog.tr("QPlatformTheme", accessible["ok"])
         self._named = self.catalog.tr(_ACCESSIBILITY, accessible["described"])
+        self._outcomes = {}
 
     def role(self, name):
         """A role's name as Qt's accessibility bridge gives screen readers it
@@ -135,6 +138,47 @@ class Layout:
         def value(row, col):
             return self.marks.get(board[(row - 1) * 3 + col - 1], 0)
         return [str(sum(value(row, col) for row, col in line)) for line in self.lines]
+
+    # The tests' rules model (tests/model/RulesModel.h) on a board of nine
+    # characters, row by row: X opens, so X is to move when the marks are
+    # even.
+
+    @staticmethod
+    def mover(board):
+        return "X" if board.count("X") == board.count("O") else "O"
+
+    @staticmethod
+    def free(board):
+        """The free cells, (row, col) row by row."""
+        return [(row, col) for row in range(1, 4) for col in range(1, 4) if board[(row - 1) * 3 + col - 1] == " "]
+
+    @staticmethod
+    def placed(board, row, col, mark):
+        """The board with the mark in the cell."""
+        i = (row - 1) * 3 + col - 1
+        return board[:i] + mark + board[i + 1:]
+
+    def winner(self, board):
+        """The mark with three in a line, or None."""
+        for line in self.lines:
+            marks = {board[(row - 1) * 3 + col - 1] for row, col in line}
+            if len(marks) == 1 and marks != {" "}:
+                return marks.pop()
+        return None
+
+    def outcome(self, board):
+        """What the side to move gets from here with best play by both
+        sides: 1 a win, 0 a draw, -1 a loss; by trying every line of play to
+        its end (the model's Outcome)."""
+        if board not in self._outcomes:
+            if self.winner(board):
+                best = -1  # the line is the last mover's
+            else:
+                mover = self.mover(board)
+                best = max((-self.outcome(self.placed(board, row, col, mover)) for row, col in self.free(board)),
+                           default=0)
+            self._outcomes[board] = best
+        return self._outcomes[board]
 
 
 def _shell_quoted(text):

@@ -21,7 +21,11 @@ expected as the program's catalog for it translates them, what Orca says of
 its own (its messages, role names) is not checked, and only the game by flat
 review is played, which hears every text of the game the other does.
 
-Usage: orca_game.py [--language LANG] LOG ANNOUNCES
+With --computer, the program plays O against the player (started with
+--computer=O --level=perfect): one game by the digit keys, which the
+computer wins (play_against_computer says what is checked).
+
+Usage: orca_game.py [--language LANG | --computer] LOG ANNOUNCES
 """
 
 import os
@@ -242,7 +246,9 @@ def leave_review(orca):
     orca.hear("flat review left", orca.own["review off"])
 
 
-def play(orca, game, announces):
+def first_game(orca, game, announces):
+    """The window as Orca first speaks it, then Space on the focused "Start
+    new Game"."""
     texts = game.texts
     orca.hear("the window's title", window(orca, game))
     orca.hear("the focus on its first button", rf"^{re.escape(texts['new_game'])}{orca.own['button']}")
@@ -250,6 +256,11 @@ def play(orca, game, announces):
     game.expect("a new game", board=" " * 9, status=texts["x_turn"])
     if announces:
         orca.hear("the turn, unasked", rf"^{re.escape(texts['x_turn'])}$")
+
+
+def play(orca, game, announces):
+    texts = game.texts
+    first_game(orca, game, announces)
     orca.key("Insert+KP_Enter", "Insert+KP_Enter")
     orca.hear("the status bar", rf"^{re.escape(texts['x_turn'])}{orca.own['status bar']}")
 
@@ -371,6 +382,108 @@ def play_by_keys(orca, game, announces):
     return costs
 
 
+def review_board(orca, game, status):
+    """The board as flat review reads it, freshly entered: the status at the
+    top, then line by line until every cell has been heard."""
+    layout = game.layout
+    orca.key("KP_Subtract")
+    orca.hear("flat review", orca.own["review on"])
+    orca.key("Insert+KP_Home")
+    orca.hear("the top of the window", top(game, status))
+    heard = {}
+    lines = []
+    while len(heard) < 9 and len(lines) < 8:
+        orca.key("KP_Page_Up")
+        lines.append(orca.hear("the next line", r"."))
+        for row, col in [(row, col) for row in range(1, 4) for col in range(1, 4)]:
+            for mark in ("X", "O", " "):
+                if layout.named(layout.place(row, col), mark) in lines[-1]:
+                    heard[(row, col)] = mark
+    leave_review(orca)
+    if len(heard) < 9:
+        raise Failure(f"flat review read {len(heard)} cells, not 9: {lines}")
+    return "".join(mark for _, mark in sorted(heard.items()))
+
+
+def spoken_at(orca, utterance):
+    """When Orca's log says it spoke the utterance, in seconds of the day,
+    and the log's line."""
+    for line in orca.lines():
+        m = SPOKEN.search(line)
+        if m and m.group(1).strip() == utterance:
+            h, mins, sec = line.split(" - ", 1)[0].split(":")
+            return int(h) * 3600 + int(mins) * 60 + float(sec), line
+    raise Failure(f"Orca's log has no line that speaks {utterance!r}")
+
+
+def play_against_computer(orca, game, announces):
+    """A game by the main row's digits against the computer as O at its
+    perfect strength (the program started with --computer=O
+    --level=perfect), the player X giving the game away: each move to where
+    the computer's outcome is best. Each key is one move and one reply; where
+    the toolkit announces, the player's move and then the computer's are
+    spoken unasked, each whole and once, the computer's win as the status
+    line says it; elsewhere the player finds the reply by flat review. Either
+    way flat review reads the board exact."""
+    texts, layout = game.texts, game.layout
+    first_game(orca, game, announces)
+
+    def status(board):
+        winner = layout.winner(board)
+        return f"{winner.lower()}_won" if winner else f"{layout.mover(board).lower()}_turn"
+
+    def said(board, row, col):
+        """What the toolkit announces of the move to the cell that gave the board."""
+        return f"{layout.move(board[(row - 1) * 3 + col - 1], row, col)} {texts[status(board)]}"
+
+    board = " " * 9
+    replies = []
+    while not layout.winner(board) and " " in board:
+        row, col = max(layout.free(board), key=lambda c: layout.outcome(layout.placed(board, *c, "X")))
+        digit = layout.main_row_key(row, col)
+        mine = layout.placed(board, row, col, "X")
+        orca.key(digit)
+        before = board
+
+        def replied():
+            shown = game.board()
+            return shown if shown.count("O") > before.count("O") else None
+        board = wait_for(f"key {digit}: X in row {row}, column {col}, and the computer's O after it",
+                         replied, game.board)
+        changed = [i for i in range(9) if board[i] != mine[i]]
+        if len(changed) != 1 or mine[changed[0]] != " " or board[changed[0]] != "O":
+            raise Failure(f"key {digit}: {before!r} became {board!r}, not {mine!r} and one O")
+        reply_row, reply_col = changed[0] // 3 + 1, changed[0] % 3 + 1
+        replies.append(said(board, reply_row, reply_col))
+        game.expect(f"key {digit}: one move and one reply", board=board, status=texts[status(board)])
+        if announces:
+            player = orca.hear(f"key {digit}: the player's move and the new status, unasked",
+                               f"^{re.escape(said(mine, row, col))}$")
+            computer = orca.hear("then the computer's move and the new status, unasked",
+                                 f"^{re.escape(replies[-1])}$")
+            spoken = orca.spoken(orca.seen)
+            if spoken.index(player) > spoken.index(computer):
+                raise Failure(f"the computer's move was spoken before the player's: {spoken}")
+            (spoken, line), (first, _) = spoken_at(orca, computer), spoken_at(orca, player)
+            print(f"measured: the computer's move spoken {spoken - first:.2f} s after the player's: {line}")
+        else:
+            heard = review_board(orca, game, status(board))
+            if heard != board:
+                raise Failure(f"flat review reads the board {heard!r}, the window shows {board!r}")
+            print(f"ok: flat review finds the reply in row {reply_row}, column {reply_col}")
+    game.expect("the computer won, the board locked", board=board, status=texts["o_won"], pressable=0)
+    if announces:
+        spoken = orca.spoken()
+        for reply in replies:
+            if spoken.count(reply) != 1:
+                raise Failure(f"{reply!r} spoken {spoken.count(reply)} times, not once")
+        heard = review_board(orca, game, "o_won")
+        if heard != board:
+            raise Failure(f"flat review reads the board {heard!r}, the window shows {board!r}")
+    found = "spoken once" if announces else "found by flat review"
+    print(f"ok: the computer won {board!r}, every reply {found}")
+
+
 def spoken_in(orca, language):
     """Fails unless speech-dispatcher spoke in the language, as far as Orca's
     log tells which language Orca set it to."""
@@ -398,7 +511,10 @@ def report(way, costs):
 def main():
     args = sys.argv[1:]
     language = None
-    if args[:1] == ["--language"] and len(args) > 1:
+    computer = args[:1] == ["--computer"]
+    if computer:
+        args = args[1:]
+    elif args[:1] == ["--language"] and len(args) > 1:
         language, args = args[1], args[2:]
     if len(args) != 2:
         print(__doc__, file=sys.stderr)
@@ -406,6 +522,9 @@ def main():
     orca = Orca(args[0], ORCA_OTHER if language else ORCA_ENGLISH)
     try:
         game, announces = Game(form_layout.load(language)), args[1] == "1"
+        if computer:
+            play_against_computer(orca, game, announces)
+            return 0
         review = play(orca, game, announces)
         report("flat review", review)
         if language:

@@ -1,5 +1,6 @@
 // Writes the build's facts for the scripts into the build tree: the app id,
-// the tests' table of the designed window, and the mark values and lines of
+// the tests' table of the designed window (and how long the computer, as the
+// other player, waits before its move), and the mark values and lines of
 // the tests' rules model; form-layout.sh for the shell library,
 // form-layout.json for Python. The
 // scripts compute where to click, which keys to press and what to expect
@@ -179,6 +180,7 @@ int main(int argc, char* argv[])
         {"accessible", Accessible()},
         {"translated", Translated()},
         {"pseudo_mark", FormLayout::PseudoMark},
+        {"reply_delay_ms", FormLayout::ReplyDelayMs},
         {"contrast",
          QJsonObject{{"greyed", FormLayout::GreyedContrast}, {"greyed_to_text", FormLayout::GreyedToTextContrast}}},
         {"marks", QJsonObject{{"X", model::Value(model::Mark::X)}, {"O", model::Value(model::Mark::O)}}},
