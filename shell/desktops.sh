@@ -10,7 +10,8 @@
 #                            why, where the desktop has no such session
 #   session_pointer POINT... on a Wayland desktop, moves its pointer to each
 #                            screen point "X,Y" and clicks there, or only
-#                            moves there for "X,Y:move"
+#                            moves there for "X,Y:move"; "click" clicks
+#                            where the pointer is
 #   session_wayland_click LEFT TOP NAME...
 #                            clicks the middles of the named controls of
 #                            a client area whose top left corner is at

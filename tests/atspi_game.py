@@ -7,14 +7,15 @@ press action and reads back what they say. Runs a named scenario and fails
 Usage: atspi_game.py [--language LANG] SCENARIO
   With a language, every text the window shows or reads is expected as the
   program's catalog for it translates it (the program started in it).
-  win         "Start new Game", a refused move (O on X's mark) with its
-              message dismissed, then X takes the top row while O answers in
-              the middle row: "Player X won", the line sums of the tests'
-              rules model, and the board locked. The window is left open.
+  win         a new game, a refused move (O on X's mark) with its message
+              dismissed, then X takes the top row while O answers in the
+              middle row: X's win on the status line, the line sums of the
+              tests' rules model, and the board locked. The window is left
+              open.
   won         the same win without the refused move, waiting only for the
               board to lock; for tests that look at a won board.
   blocked     opens the refusal message and, while it is open, presses a free
-              cell, a taken cell, "Start new Game" and "Close"; then dismisses
+              cell, a taken cell and the two buttons; then dismisses
               it: nothing may have changed and no second message opened.
   hold        opens the refusal message and leaves it open; prints "open"
               once it is there.
@@ -22,13 +23,14 @@ Usage: atspi_game.py [--language LANG] SCENARIO
               and the window still as "hold" left it, presses its OK: the
               window must then be as before, and answer again.
   shows-won   checks, pressing nothing, that the window shows the game "win"
-              plays, won: "Player X won" and the board locked.
+              plays, won: X's win on the status line and the board locked.
   size        prints the width and height of the window's client area.
   status      prints what the status line says, at once.
-  close       presses "Close".
+  close       presses the close button.
   show        prints what the window shows, as BOARD|STATUS|MESSAGES: the
-              nine marks row by row, the status line and how many refusal
-              messages are open ("X   O    |Player X's Turn|0").
+              nine marks row by row, the status line and the text of each
+              message open, joined by " + " ("X   O    |" and X's turn with
+              none open, followed by the refusal with the refusal open).
 """
 
 import os
@@ -171,7 +173,7 @@ class Game:
 
     def board(self):
         """The nine marks, row by row, a space for a free cell, as the cells'
-        names read them ("Row 1, column 3: empty")."""
+        names read them: each its place and what it shows."""
         marks = ""
         for (row, col), cell in sorted(self.cells.items()):
             name = cell.get_name()
@@ -199,14 +201,25 @@ class Game:
         except gi.repository.GLib.Error:
             return "(changing while read)"
 
-    def messages(self):
-        def is_refusal(m):
+    def alerts(self):
+        """The messages open, whatever they say, each with its text."""
+        found = []
+        for m in children(self.app):
             try:
-                return m.get_role() == Atspi.Role.ALERT and any(
-                    c.get_name() == self.texts["refusal"] for c in children(m))
+                if m.get_role() == Atspi.Role.ALERT:
+                    found.append((m, " ".join(c.get_name() for c in children(m)
+                                              if c.get_role() == Atspi.Role.LABEL and c.get_name())))
             except gi.repository.GLib.Error:
-                return False  # closed while being read
-        return [m for m in children(self.app) if is_refusal(m)]
+                pass  # closed while being read
+        return found
+
+    def messages(self):
+        """The refusal messages open: those that say the table's text."""
+        return [m for m, text in self.alerts() if text == self.texts["refusal"]]
+
+    def open_texts(self):
+        """What the messages open say, for a failure that counts them."""
+        return "; ".join(repr(text) for _, text in self.alerts()) or "none"
 
     def press(self, acc):
         names = actions(acc)
@@ -306,7 +319,7 @@ def scenario_blocked(game):
     time.sleep(0.5)
     if len(game.messages()) != 1:
         raise Failure(f"{len(game.messages())} messages {game.texts['refusal']!r} open "
-                      "after the presses behind it")
+                      f"after the presses behind it; the messages open say: {game.open_texts()}")
     for name, names in offered.items():
         if "Press" in names or "Click" in names:
             raise Failure(f"{name} offered a press while the message was open: {names}")
@@ -360,7 +373,7 @@ def scenario_close(game):
 
 
 def scenario_show(game):
-    print(f"{game.board()}|{game.status.get_name()}|{len(game.messages())}")
+    print(f"{game.board()}|{game.status.get_name()}|{' + '.join(text for _, text in game.alerts())}")
 
 
 SCENARIOS = {"show": scenario_show, "win": scenario_win, "won": scenario_won, "blocked": scenario_blocked,

@@ -93,9 +93,11 @@ class Layout:
         # in the order of the sums.
         self.line_names = [self.catalog.tr(_FORM, data["sum_labels"][line["name"]]["line"])
                            for line in data["lines"]]
-        self.empty = self.catalog.tr(_ACCESSIBILITY, "empty")
-        self.ok = self.catalog.tr("QPlatformTheme", "OK")
-        self._named = self.catalog.tr(_ACCESSIBILITY, "%1: %2")
+        accessible = data["accessible"]
+        self._places = accessible["cell_places"]
+        self.empty = self.catalog.tr(_ACCESSIBILITY, accessible["empty"])
+        self.ok = self.catalog.tr("QPlatformTheme", accessible["ok"])
+        self._named = self.catalog.tr(_ACCESSIBILITY, accessible["described"])
         self._outcomes = {}
 
     def role(self, name):
@@ -105,7 +107,7 @@ class Layout:
 
     def place(self, row, col):
         """A cell's place, as its accessible description says it."""
-        return self.catalog.tr(_FORM, f"Row {row}, column {col}")
+        return self.catalog.tr(_FORM, self._places[f"r{row}c{col}"])
 
     def named(self, what, shown):
         """The accessible name of a cell or sum: its place or line, and what it

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Plays a whole game with the real Orca screen reader, by Orca's own keys, as
-a blind player would: Space on the focused "Start new Game", and each cell
+a blind player would: Space on the focused new-game button, and each cell
 found in flat review and clicked there with KP_Divide; then the same game by
 the cells' digit keys, one key a move. Reads what Orca would have said from
 its debug log and the board from the accessibility bus, and fails (status 1)
@@ -11,7 +11,7 @@ at the first step that differs:
 - the status line reads through Orca's status-bar command (Insert+KP_Enter
   twice), and flat review names each sum's line;
 - where the toolkit announces (ANNOUNCES=1), the new status is spoken
-  unasked after "Start new Game" and after every move, the win included,
+  unasked after a new game and after every move, the win included,
   and after a digit key the move itself before it.
 
 It prints the keys and seconds each move took a player, both ways.
@@ -369,7 +369,7 @@ def play_by_keys(orca, game, announces):
         else:
             # The top of flat review, rather than the status-bar command: Qt
             # 6.4 hands a key Orca is slow to claim to the window, and KP_Enter
-            # there would press the focused "Start new Game".
+            # there would press the focused new-game button.
             orca.key("KP_Subtract")
             orca.hear("flat review", orca.own["review on"])
             orca.key("Insert+KP_Home")

@@ -1,7 +1,7 @@
 #!/bin/bash
-# One short game with the real program in a real window: "Start new Game",
-# then X takes the top row while O answers in the middle row ("Player X
-# won"), then the close box. The program is started as the given command, so
+# One short game with the real program in a real window: a new game, then
+# X takes the top row while O answers in the middle row (X's win), then the
+# close box. The program is started as the given command, so
 # a tool can wrap it; exits with that command's status.
 # Usage: play_game.sh WINDOW_WAIT EXIT_WAIT COMMAND [ARG...] (waits in seconds)
 set -eu

@@ -13,7 +13,8 @@
 #                 every accessible press, change nothing
 #   atspi-win     a whole game through the accessibility bus, as a screen
 #                 reader user plays it: a refused move, the sums, X's win
-#                 and the locked board; then "Close" ends the program
+#                 and the locked board; then the close button ends the
+#                 program
 #   greyed-contrast
 #                 on a board locked by a win, the greyed marks read at 3:1
 #                 or better on their cells and still look greyed
@@ -146,8 +147,8 @@ message)
         || fail "restoring the game left the message $(state "$message"), the game $(state "$win") for 5 s"
     echo "minimised together and restored together"
 
-    # Clicks aimed at the game behind the message: a free cell, "Start new
-    # Game" and "Close". (Keys go to the message, which holds the focus.)
+    # Clicks aimed at the game behind the message: a free cell and the two
+    # buttons. (Keys go to the message, which holds the focus.)
     session_click "$win" r3c3 new-game close
     sleep 0.3
     atspi_game release || fail "input behind the message got through"

@@ -85,8 +85,28 @@ centred() {
     [ "${dx#-}" -le 3 ] && [ "${dy#-}" -le 3 ] || fail "the message is off centre by $dx,$dy"
 }
 
+# How often the pointer has entered the game window's surface.
+entries() {
+    grep -ac "wl_pointer[@#][0-9]*\.enter([0-9]*, $surface, " "$log" || true
+}
+
+# Where on the game window's surface the program last saw the pointer, as
+# "X Y"; nothing once it has left (after the surface is known, on Wayland).
+pointer_seen() {
+    grep -ao "wl_pointer[@#][0-9]*\.\(enter([0-9]*, $surface, [0-9.]*, [0-9.]*)\|motion([0-9]*, [0-9.]*, [0-9.]*)\|leave([0-9]*, $surface)\)" \
+        "$log" | tail -n 1 | sed -n 's/.*, \([0-9]*\)\.[0-9]*, \([0-9]*\)\.[0-9]*)$/\1 \2/p'
+}
+
 exited() {
-    session_wait_exit 10 || fail "the program did not exit"
+    if ! session_wait_exit 10; then
+        # Qt's Wayland client destroys its shell (xdg_wm_base) in its own
+        # teardown alone, once the program has left its event loop.
+        if [ "${desktop#*-}" = wayland ] && grep -q 'xdg_wm_base[@#][0-9]*\.destroy()' "$log"; then
+            fail "the program did not exit in 10 s: it left its event loop, and Qt's Wayland client" \
+                "did not finish its teardown"
+        fi
+        fail "the program did not exit"
+    fi
     say "exit status $SESSION_APP_STATUS"
     [ "$SESSION_APP_STATUS" -eq 0 ] || fail "exit status $SESSION_APP_STATUS"
 }
@@ -169,8 +189,8 @@ case $desktop in
         say "KWin's windows (caption|frame|modal|client): $(echo "$windows" | paste -sd ';')"
         centred "$(echo "$windows" | kwin_window message | cut -d'|' -f2)"
     fi
-    # Clicks aimed at the game behind the message, clear of it: a free cell,
-    # "Start new Game" and "Close".
+    # Clicks aimed at the game behind the message, clear of it: a free cell
+    # and the two buttons.
     session_wayland_click "$left" "$top" r3c3 new-game close
     sleep 0.3
     "$here/atspi_game.py" release || fail "clicks behind the message got through"
@@ -196,8 +216,41 @@ case $desktop in
         say "no screenshot: KWin offers none here (effects loaded: $(gdbus call --session -d org.kde.KWin \
             -o /Effects -m org.freedesktop.DBus.Properties.Get org.kde.kwin.Effects loadedEffects))"
     fi
-    # The close box, at the right end of the title bar.
-    session_pointer "$((outer_left + outer_width - CLOSE_BOX_RIGHT)),$(((outer_top + top) / 2))"
+    # The close box, at the right end of the title bar. Under mutter it is
+    # Qt's own frame, part of the program's surface, and mutter moves the
+    # pointer in its own time and, on a busy machine, a few pixels short:
+    # a press a little above the box is a drag of the title bar. So the
+    # button is pressed only once the program has seen the pointer on the
+    # box (its protocol log says where it entered), and still where it saw
+    # it, with no move between. KWin draws the frame itself, and has moved
+    # its pointer by the time its fake input answers.
+    close_x=$((outer_left + outer_width - CLOSE_BOX_RIGHT)) close_y=$(((outer_top + top) / 2))
+    if [ "$desktop" = mutter-wayland ]; then
+        # mutter's steps can land a few pixels off, and so can the window's
+        # place found above: where the program sees the pointer, it is moved
+        # again by what it missed the box by.
+        box_x=$((close_x - outer_left)) box_y=$((close_y - outer_top))
+        for try in 1 2 3; do
+            entered=$(entries)
+            session_pointer "$close_x,$close_y:move"
+            session_wait_for '[ "$(entries)" -gt "$entered" ] && [ -n "$(pointer_seen)" ]' 10 \
+                || fail "the pointer moved to the close box did not enter the game window's surface in 10 s"
+            read -r seen_x seen_y <<<"$(pointer_seen)"
+            say "the program sees the pointer at $seen_x,$seen_y of its surface, the close box's middle at $box_x,$box_y"
+            [ "$seen_x" -ne "$box_x" ] || [ "$seen_y" -ne "$box_y" ] || break
+            [ "$try" -lt 3 ] || fail "the pointer did not reach the close box in three tries"
+            close_x=$((close_x + box_x - seen_x)) close_y=$((close_y + box_y - seen_y))
+        done
+        session_pointer click
+    else
+        session_pointer "$close_x,$close_y"
+    fi
+    # A click on the box closes the window; one beside it, on the title bar,
+    # asks the compositor to move the window.
+    session_wait_for "grep -q '$main\.destroy()' '$log'" 10 \
+        || fail "the click on the close box at $close_x,$close_y did not close the window in 10 s;" \
+            "the program asked instead: $(grep -ao "$main\.\(move\|resize\)([^)]*)" "$log" | paste -sd ' ')"
+    say "the click on the close box closed the window"
     exited
     ;;
 *)
@@ -207,7 +260,7 @@ case $desktop in
     say "frame extents $(xprop -id "$win" _NET_FRAME_EXTENTS | sed -n 's/.*= //p'), outer frame $frame"
     [ "$frame" = "$TICTACTOE_OUTER_FRAME" ] || fail "the outer frame is $frame, designed $TICTACTOE_OUTER_FRAME"
 
-    # "Start new Game" by a real click, until it has taken: mutter 48 drops
+    # A new game by a real click, until it has taken: mutter 48 drops
     # the clicks on a window for a moment after framing it. Elsewhere the
     # first click must count.
     clicks=0
@@ -233,8 +286,8 @@ case $desktop in
     [[ $states == *_NET_WM_STATE_MODAL* ]] || fail "the message is not modal for the window manager"
     centred "$(session_outer_geometry "$message")"
 
-    # Clicks aimed at the game behind the message: a free cell, "Start new
-    # Game" and "Close".
+    # Clicks aimed at the game behind the message: a free cell and the two
+    # buttons.
     session_click "$win" r3c3 new-game close
     sleep 0.3
     "$here/atspi_game.py" release || fail "clicks behind the message got through"

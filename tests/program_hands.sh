@@ -29,11 +29,16 @@ win=$(session_wait_window) || fail "no game window"
 x_turn=${TICTACTOE_TEXTS[x_turn]} o_turn=${TICTACTOE_TEXTS[o_turn]}
 x_won=${TICTACTOE_TEXTS[x_won]} o_won=${TICTACTOE_TEXTS[o_won]}
 
-# Waits for the window to show BOARD|STATUS|MESSAGES (atspi_game.py show).
-# What the window shows instead, or why it cannot be read, is said once, at
-# the end of the wait.
+# Waits for the window to show BOARD|STATUS with MESSAGES refusal messages
+# open (atspi_game.py show, which gives each message's text). What the
+# window shows instead, or why it cannot be read, is said once, at the end
+# of the wait.
 expect() {
-    local want="$1|$2|$3" what=$4 shown
+    local want="$1|$2|" what=$4 shown i
+    for ((i = 0; i < $3; i++)); do
+        [ "$i" -eq 0 ] || want="$want + "
+        want="$want${TICTACTOE_TEXTS[refusal]}"
+    done
     if ! session_wait_for '[ "$("$here/atspi_game.py" show 2>/dev/null)" = "$want" ]' 10; then
         shown=$("$here/atspi_game.py" show 2>&1) \
             || fail "$what: after 10 s the window cannot be read: $shown"
@@ -103,7 +108,8 @@ keys() {
     xdotool key "$k"
     expect "$(printf '%s' "${TICTACTOE_TEXTS[cell_design]}"{,,,,,,,,})" "${TICTACTOE_TEXTS[status_design]}" 0 \
         "r2c2's key ($k) before the first game does nothing"
-    # Start new Game holds the focus; Tab goes to Close and back.
+    # The new-game button holds the focus; Tab goes to the close button and
+    # back.
     xdotool key Tab Tab space
     expect "         " "$x_turn" 0 "Tab twice and Space: a new game"
 

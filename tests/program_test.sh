@@ -1,7 +1,7 @@
 #!/bin/bash
 # The real program in a real window: it starts, shows its window where the
-# form places it, plays, and exits with status 0 through "Close" and through
-# the close box. Usage: program_test.sh PROGRAM close-button|close-box
+# form places it, plays, and exits with status 0 through the close button
+# and through the close box. Usage: program_test.sh PROGRAM close-button|close-box
 set -eu
 program=$1
 how=$2
@@ -16,7 +16,7 @@ geometry=$(session_wait_outer_frame "$win")
 echo "outer frame: $geometry"
 [ "$geometry" = "$TICTACTOE_OUTER_FRAME" ] || fail "the outer frame is $geometry, designed $TICTACTOE_OUTER_FRAME"
 
-# A game in progress: "Start new Game", then X in the centre.
+# A game in progress: a new game, then X in the centre.
 session_click "$win" new-game r2c2
 sleep 0.2
 

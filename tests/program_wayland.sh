@@ -3,8 +3,8 @@
 # compositor with no X server at all: its window carries the app id that
 # names the desktop entry, the refusal message is tied to the game window, a
 # game is played to a win through the accessibility bus, the board is read
-# back from the compositor's own screenshot, and "Close" ends the program
-# with status 0.
+# back from the compositor's own screenshot, and the close button ends the
+# program with status 0.
 # Usage: program_wayland.sh PROGRAM
 set -eu
 program=$1

@@ -7,8 +7,9 @@ mutter through its remote-desktop interface on the session bus.
 Usage: wayland_pointer.py kwin|mutter
   Reads lines of screen points, "X,Y[:move] ...", from standard input; goes
   to each point of a line in turn and clicks the left button there, or with
-  ":move" only goes there; then answers "done" on standard output. One
-  pointer for the whole run: mutter drops what a new one is sent at first.
+  ":move" only goes there, and "click" clicks where the pointer is; then
+  answers "done" on standard output. One pointer for the whole run: mutter
+  drops what a new one is sent at first.
 """
 
 import os
@@ -141,9 +142,10 @@ def main():
     for line in sys.stdin:
         for point in line.split():
             where, _, how = point.partition(":")
-            x, y = (int(v) for v in where.split(","))
-            pointer.move(x, y)
-            time.sleep(SETTLE_S)
+            if where != "click":
+                x, y = (int(v) for v in where.split(","))
+                pointer.move(x, y)
+                time.sleep(SETTLE_S)
             if how != "move":
                 pointer.button(True)
                 time.sleep(SETTLE_S)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QEventLoop>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLibrary>
@@ -12,6 +13,7 @@
 #include <QPluginLoader>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 
 #include <algorithm>
@@ -260,4 +262,19 @@ TApplication::TApplication(int argc, char** argv, const QStringList& qtOptions)
         qt_message_output(m.type, context, m.text);
     }
     InstallTranslator();
+}
+
+TApplication::~TApplication()
+{
+    // Qt 6.4's Wayland client can hang as it disconnects, its main thread
+    // waiting for an event thread that waits for another to read: seen when
+    // the compositor's answers to the window just closed (the pointer gone
+    // from it, a ping) arrive as Qt stops those threads. Taken in first,
+    // they leave the threads idle, and Qt's teardown ends.
+    if (QGuiApplication::platformName() == QLatin1StringView("wayland")) {
+        constexpr int SettleMs = 100;
+        QEventLoop settle;
+        QTimer::singleShot(SettleMs, &settle, &QEventLoop::quit);
+        settle.exec();
+    }
 }

@@ -43,7 +43,14 @@ protected:
 // platform (no display to open the window on, no platform plugin that loads,
 // or a platform that fails as it starts), it says which and why in one line
 // on standard error and exits with status 1, where Qt alone would abort.
+// On Wayland it lets the compositor's last answers in before Qt disconnects.
 class TApplication : private detail::QtCommandLine, private detail::GlyphLanguage, public QApplication {
 public:
     TApplication(int argc, char** argv, const QStringList& qtOptions = {});
+    ~TApplication() override;
+
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+    TApplication(TApplication&&) = delete;
+    TApplication& operator=(TApplication&&) = delete;
 };

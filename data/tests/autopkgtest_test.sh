@@ -86,8 +86,9 @@ dpkg-source --no-check -x "$dsc" "$work/source" >/dev/null
 status=0
 autopkgtest --env="LANG=$locale" --output-dir "$work/out" "$deb" "$work/source/" -- chroot "$root" >"$work/autopkgtest.log" 2>&1 \
     || status=$?
-for out in "$work"/out/*-stdout; do
-    [ -e "$out" ] && sed "s/^/$(basename "$out" -stdout): /" "$out"
+# What each test printed, its failure on standard error among it.
+for out in "$work"/out/*-stdout "$work"/out/*-stderr; do
+    [ -e "$out" ] && sed "s/^/$(basename "$out"): /" "$out"
 done
 cat "$work/out/summary" 2>/dev/null || true
 if [ "$status" -ne 0 ]; then

@@ -11,14 +11,26 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../shell/lib.sh"
 
 render() {
-    local warnings
+    local warnings status=0
     warnings=$(env -i PATH="$PATH" "$@" MANROFFSEQ='' MANWIDTH=80 \
-        man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
-    if [ -n "$warnings" ]; then
+        man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null) || status=$?
+    if [ -n "$warnings" ] || [ "$status" -ne 0 ]; then
         echo "$warnings"
-        fail "man --warnings under $*"
+        fail "man --warnings under $* (exit status $status)"
     fi
 }
+
+# The build leaves out a page whose catalog is not whole
+# (translate_man_page.cmake), saying so only in its log.
+if [ ! -f "$page" ]; then
+    if [ -n "$lang" ]; then
+        fail "no page $page: the build left the $lang page out, as po/man/$lang.po does not" \
+            "translate every message of the English page (data/tictactoe.6.in) as it is now;" \
+            "data.man-catalogs names the messages, and scripts/update-man-po marks them in the" \
+            "catalog for translating (CONTRIBUTING: The manual page)"
+    fi
+    fail "no page $page: the build has not made it (make build-tests builds it, saying what fails)"
+fi
 
 render LC_ALL=C.UTF-8
 if [ -n "$lang" ]; then

@@ -2,27 +2,25 @@
 """The window's texts that each translated manual page quotes, against the
 program's catalog of the same language.
 
-The English page sets the window's own texts in bold ("Start new Game", a
-cell's name "Row 1, column 3: X", a move as a screen reader hears it); a
+The English page sets the window's own texts in bold (a button's text, a
+cell's name as its place and mark, a move as a screen reader hears it); a
 page in another language must quote them as the window in that language
 shows them, so each bold text of an English message that the program's
 catalog translates, alone or as the window composes it, must stand in the
 translated message.
 
 The desktop entry and the metadata name the game as the window's title
-does in the same language.
+does in the same language. The English texts, the game's name among them,
+are the tests' table's, as this build exports it (form-layout.json).
 
-Usage: man_window_texts.py SOURCE_DIR LANGUAGE...
+Usage: man_window_texts.py SOURCE_DIR FORM_LAYOUT_JSON LANGUAGE...
 """
 
+import json
 import re
 import sys
 from pathlib import Path
 from xml.etree import ElementTree
-
-
-# The game's name, the window's title in English.
-ENGLISH_NAME = "Tic Tac Toe"
 
 
 def catalog(path):
@@ -57,20 +55,29 @@ def plain(text):
             .replace("\\\\(aq", "'").replace("\\(aq", "'"))
 
 
-def window_text(english, tr):
+def window_text(english, tr, layout):
     """What the window in the catalog's language shows for an English text
     of the window, or None where the text is not the window's."""
     form = {src: t for (ctx, src), t in tr.items() if ctx == "TForm1"}
     if english in form:
         return form[english]
-    named = tr[("Accessibility", "%1: %2")]
-    what, sep, shown = english.rpartition(": ")
-    if sep and what in form:
-        shown = tr[("Accessibility", "empty")] if shown == "empty" else shown
-        return named.replace("%1", form[what]).replace("%2", shown)
-    move = re.match(r"^(X|O) in row (\d), column (\d)\. (.*)$", english)
+    accessible = layout["accessible"]
+    described, empty = accessible["described"], accessible["empty"]
+    # A cell's or a sum's name: its place or line, and what it shows.
+    head, _, tail = described.partition("%1")
+    between, _, tail = tail.partition("%2")
+    named = re.fullmatch(re.escape(head) + "(.+?)" + re.escape(between) + "(.+)" + re.escape(tail), english)
+    if named and named.group(1) in form:
+        shown = tr[("Accessibility", empty)] if named.group(2) == empty else named.group(2)
+        return tr[("Accessibility", described)].replace("%1", form[named.group(1)]).replace("%2", shown)
+    # A move as it is said, and the status after it.
+    move_text = layout["texts"]["move"]
+    said_pattern = re.escape(move_text)
+    for i, part in (("1", "(X|O)"), ("2", r"(\d)"), ("3", r"(\d)")):
+        said_pattern = said_pattern.replace(re.escape(f"%{i}"), part)
+    move = re.fullmatch(said_pattern + " (.*)", english)
     if move and move.group(4) in form:
-        said = form["%1 in row %2, column %3."]
+        said = form[move_text]
         for i in (1, 2, 3):
             said = said.replace(f"%{i}", move.group(i))
         # The status follows the move after a space, which a page in a
@@ -80,14 +87,17 @@ def window_text(english, tr):
 
 
 def main():
-    source, languages = Path(sys.argv[1]), sys.argv[2:]
+    source, languages = Path(sys.argv[1]), sys.argv[3:]
+    layout = json.loads(Path(sys.argv[2]).read_text(encoding="utf-8"))
+    # The game's name, the window's title in English.
+    english_name = layout["texts"]["window"]
     failures = []
     checked = 0
     for language in languages:
         tr = catalog(source / "po" / "program" / f"tictactoe_{language}.ts")
         for msgid, msgstr in messages(source / "po" / "man" / f"{language}.po"):
             for english in re.findall(r"B<([^<>]+)>", plain(msgid)):
-                shown = window_text(english, tr)
+                shown = window_text(english, tr, layout)
                 if shown is None:
                     continue
                 checked += 1
@@ -97,8 +107,8 @@ def main():
                     shown = shown[0]
                     failures.append(f"po/man/{language}.po quotes {english!r} otherwise than the "
                                     f"window shows it, {shown!r}, in: {plain(msgstr)[:160]!r}")
-        named = dict(messages(source / "po" / f"{language}.po")).get(ENGLISH_NAME)
-        title = tr[("TForm1", ENGLISH_NAME)]
+        named = dict(messages(source / "po" / f"{language}.po")).get(english_name)
+        title = tr[("TForm1", english_name)]
         if named != title:
             failures.append(f"po/{language}.po names the game {named!r}, its window {title!r}")
     for failure in failures:

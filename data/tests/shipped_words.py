@@ -3,12 +3,15 @@
 
 The README, the manual page, the AppStream metadata and the desktop entry
 state facts of the window that a player reads: its texts, the marks' values
-and the sums that win, the keys, the outer size. Each statement is a claim
+and the sums that win, the keys, the outer size; docs/platforms.md and
+CONTRIBUTING.md quote the window's texts too. Each statement is a claim
 below, written with the fact's name where the value stands. A claim's words
 are looked for with any value in the fact's place; every place found must
 state the fact's value from this build's table (form-layout.json), so a fact
 changed in the program and the table but not in the words fails here with
-the file and line that still say the old one.
+the file and line that still say the old one. So that none is missed, every
+quotation of a window text in these files, and in docs/packaging.md, must
+lie within a claim.
 
 Usage: shipped_words.py SOURCE_DIR FORM_LAYOUT_JSON
 """
@@ -22,6 +25,10 @@ README = "README.md"
 MAN = "data/tictactoe.6.in"
 METAINFO = "data/tictactoe.metainfo.xml.in"
 DESKTOP = "data/tictactoe.desktop.in"
+PLATFORMS = "docs/platforms.md"
+CONTRIBUTING = "CONTRIBUTING.md"
+# Read for quotations of the window's texts alone, as they hold no claim yet.
+QUOTING = ["docs/packaging.md"]
 
 # (file, claim): a claim is a phrase of the file, whitespace-insensitive,
 # with {fact} where the file states a fact. A claim begins and ends with
@@ -36,11 +43,12 @@ CLAIMS = [
              "{keys.keypad.3} the bottom"),
     (README, 'move the focus between "{texts.new_game}" (focused when the window opens) '
              'and "{texts.close}"'),
-    (README, '("{lines.tlbrd}: 4")'),
+    (README, 'each line sum is named by its line ("{lines.tlbrd}: {marks.X}")'),
+    (README, 'named by its place and mark ("{cells.2.2.X}", "{cells.1.3.empty}") that plays'),
     (README, "one key a move: {keys.main.1} the top row, {keys.main.2} the middle, "
              "{keys.main.3} the bottom"),
     (README, 'move between "{texts.new_game}" and "{texts.close}"'),
-    (README, '"Row 1, column 3: empty push button {keys.cell.1.3}"'),
+    (README, '"{cells.1.3.empty} push button {keys.cell.1.3}"'),
     (README, '"{texts.o_turn} status bar"'),
     (README, '"alert {texts.refusal}."'),
     (README, 'the move and then the new status, "{move.X.2.2} {texts.o_turn}", and a win at '
@@ -62,7 +70,8 @@ CLAIMS = [
     (MAN, "with Num Lock on, the cell in the key's own place: {keys.keypad.1} the top row, "
           "{keys.keypad.3} the bottom row."),
     (MAN, "between the two buttons; {texts.new_game} has the focus"),
-    (MAN, "such as “{lines.tlbrd}: 4”"),
+    (MAN, "the sum shown, such as “{lines.tlbrd}: {marks.X}”,"),
+    (MAN, "such as “{cells.1.3.X}” or “{cells.2.2.empty}”;"),
     (MAN, "by its mark and place and then the new status, such as “{move.X.2.2} {texts.o_turn}”"),
     (MAN, "and {texts.new_game} by the turn."),
     (MAN, "the window was closed with {texts.close} or its close box, or"),
@@ -74,12 +83,38 @@ CLAIMS = [
     (METAINFO, "play the cells, {keys.main.1} along the top row, and on the numeric keypad each "
                "key plays the cell in its own place, {keys.keypad.1} the top row."),
     (DESKTOP, "Name={texts.window} GenericName="),
+    (PLATFORMS, 'named by its place and mark ("{cells.2.2.X}", "{cells.1.3.empty}") whose press'),
+    (PLATFORMS, 'the sum shown ("{lines.tlbrd}: {marks.X}"), while'),
+    (PLATFORMS, 'the refusal as an alert, "alert {texts.refusal}.", with the'),
+    (PLATFORMS, 'action unasked, once: after "{texts.new_game}" the turn;'),
+    (PLATFORMS, 'the move and then the new status, "{move.X.2.2} {texts.o_turn}", so the other'),
+    (PLATFORMS, 'a win at once, "{move.X.1.3} {texts.x_won}". Orca'),
+    (PLATFORMS, 'clicks the focused button instead, "{texts.new_game}" among them: hold'),
+    (PLATFORMS, 'can press the focused button, "{texts.new_game}" among them; flat'),
+    (CONTRIBUTING, 'a cell\'s accessible name ("{cells.1.3.X}") |'),
+    (CONTRIBUTING, 'the accessibility bus, closed by "{texts.close}" with status 0;'),
+    (CONTRIBUTING, 'that screen readers read, "{texts.empty}", Qt\'s own'),
+    (CONTRIBUTING, 'the texts the window starts with ("{texts.status_design}", the greyed '
+                   '{texts.cell_design}, "{sums.row1}"), the'),
+    (CONTRIBUTING, 'the pass clicks "{texts.new_game}" until it takes, and'),
 ]
+
+# A quotation, straight or curly.
+QUOTATION = re.compile(r'"([^"]+)"|“([^”]+)”')
 
 
 def facts(layout):
     """The facts by the names the claims use, as text."""
     f = {f"texts.{k}": v for k, v in layout["texts"].items()}
+    accessible = layout["accessible"]
+    f["texts.empty"] = accessible["empty"]
+    for cell, place in accessible["cell_places"].items():
+        for shown in (*layout["marks"], "empty"):
+            f[f"cells.{cell[1]}.{cell[3]}.{shown}"] = (
+                accessible["described"].replace("%1", place)
+                .replace("%2", accessible["empty"] if shown == "empty" else shown))
+    for name, label in layout["sum_labels"].items():
+        f[f"sums.{name}"] = label["text"]
     for mark, value in layout["marks"].items():
         f[f"marks.{mark}"] = str(value)
         f[f"wins.{mark}"] = str(3 * value)
@@ -133,6 +168,43 @@ def plain_lines(source):
     return [(line, number) for number, line in enumerate(source.splitlines(), 1)]
 
 
+def markdown_lines(source):
+    """The lines of a Markdown file without its code, which quotes commands,
+    not the window."""
+    out, fenced = [], False
+    for number, line in enumerate(source.splitlines(), 1):
+        if line.lstrip().startswith("```"):
+            fenced = not fenced
+            continue
+        out.append(("" if fenced else re.sub(r"`[^`]*`", "", line), number))
+    return out
+
+
+def window_texts(known):
+    """The facts that are texts of the window, longest first: what the
+    window shows or says, and what screen readers read of it. Not its
+    title, which is the game's name wherever the game is named."""
+    texts = {value for name, value in known.items()
+             if name.split(".")[0] in ("texts", "cells", "lines", "move", "sums")
+             and name not in ("texts.window", "texts.move", "texts.cell_design") and len(value) > 2}
+    return sorted(texts, key=len, reverse=True)
+
+
+def unclaimed_quotations(text, where, claimed, texts):
+    """Quotations of a window text that no claim covers, as failures."""
+    failures = []
+    for m in QUOTATION.finditer(text):
+        if any(start <= m.start() and m.end() <= end for start, end in claimed):
+            continue
+        quoted = m.group(1) or m.group(2)
+        named = next((t for t in texts if t in quoted), None)
+        if named is not None:
+            failures.append(f"{where[m.start()]}: quotes the window's text {named!r} in {m.group(0)!r}, "
+                            f"which no claim covers: write one in {Path(__file__).name}, so that a "
+                            "change of the text finds this quotation")
+    return failures
+
+
 def joined(lines):
     """The lines as one whitespace-collapsed text, and for each character the
     line it came from."""
@@ -156,6 +228,10 @@ def claim_patterns(claim, known):
     expected, loose = [], []
     for i, part in enumerate(parts):
         if i % 2 == 0:
+            # A value that ends its own sentence ends the claim's too: one
+            # full stop, not two.
+            if i and part.startswith(".") and known[parts[i - 1]].endswith((".", "!", "?")):
+                part = part[1:]
             expected.append(part)
             loose.append(r"\s*".join(re.escape(w) if w != " " else r"\s+"
                                      for w in re.split(r"(\s+)", part) if w))
@@ -172,10 +248,13 @@ def main():
     source_dir, layout_file = Path(sys.argv[1]), Path(sys.argv[2])
     known = facts(json.loads(layout_file.read_text(encoding="utf-8")))
     texts = {}
-    for name in {c[0] for c in CLAIMS}:
+    for name in {c[0] for c in CLAIMS} | {q for q in QUOTING if (source_dir / q).exists()}:
         raw = (source_dir / name).read_text(encoding="utf-8")
-        texts[name] = joined(groff_text(raw) if name == MAN else plain_lines(raw))
+        lines = groff_text(raw) if name == MAN else markdown_lines(raw) if name.endswith(".md") \
+            else plain_lines(raw)
+        texts[name] = joined(lines)
     failures = []
+    claimed = {name: [] for name in texts}
     for name, claim in CLAIMS:
         try:
             expected, loose = claim_patterns(claim, known)
@@ -193,9 +272,14 @@ def main():
                             "another value): state it again, or change its claim in "
                             f"{Path(__file__).name}")
         for match in found:
+            # The quotation marks around a claim's first or last value belong to it.
+            claimed[name].append((match.start() - 1, match.end() + 1))
             if match.group(0) != expected:
                 failures.append(f"{name}:{where[match.start()]}: says {match.group(0)!r}, "
                                 f"where the facts say {expected!r}")
+    for name, (text, where) in texts.items():
+        failures += unclaimed_quotations(text, [f"{name}:{line}" for line in where], claimed[name],
+                                         window_texts(known))
     for failure in failures:
         print(failure)
     if failures:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyCombination>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -162,6 +163,66 @@ inline int KeypadDigit(const QString& cell)
 {
     const auto* k = std::ranges::find_if(CellKeys, [&cell](const CellKey& c) { return cell == c.cell; });
     return k != CellKeys.end() ? k->keypad : 0;
+}
+
+// What a key does; each is checked as the window answers it with the
+// focus on either button.
+enum class KeyDoes {
+    MovesFocus,     // to the other button
+    PressesButton,  // the one with the focus
+    NewGame,        // as "Start new Game" does, wherever the focus is
+    Close,          // as "Close" does, wherever the focus is
+    DismissesMessage,
+};
+
+// A key besides the cells' digits, by the name the manual page, the README
+// and the metadata give it, with what Qt delivers for it: every key the
+// window, or its message, answers is here.
+struct NamedKey {
+    const char* name = nullptr;
+    std::vector<QKeyCombination> keys;
+    KeyDoes does = KeyDoes::MovesFocus;
+};
+
+inline const std::vector<NamedKey> WindowKeys{
+    {"Tab", {Qt::Key_Tab}, KeyDoes::MovesFocus},
+    {"Shift+Tab", {Qt::ShiftModifier | Qt::Key_Backtab}, KeyDoes::MovesFocus},
+    // Qt's buttons take them as Tab and Shift+Tab.
+    {"arrow keys", {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}, KeyDoes::MovesFocus},
+    {"Space", {Qt::Key_Space}, KeyDoes::PressesButton},
+    {"Enter", {Qt::Key_Return, Qt::KeypadModifier | Qt::Key_Enter}, KeyDoes::PressesButton},
+};
+
+// The keys of the refusal message, while it is open.
+inline const std::vector<NamedKey> MessageKeys{
+    {"Space", {Qt::Key_Space}, KeyDoes::DismissesMessage},
+    {"Enter", {Qt::Key_Return, Qt::KeypadModifier | Qt::Key_Enter}, KeyDoes::DismissesMessage},
+    {"Escape", {Qt::Key_Escape}, KeyDoes::DismissesMessage},
+};
+
+// The program's command-line options, as --help lists them and the manual
+// page's OPTIONS section names them: the option, the name of its value
+// (none for a switch) and, where it takes only some, those values.
+struct Option {
+    const char* name = nullptr;
+    const char* value = "";
+    std::vector<QString> values;
+};
+
+inline const std::vector<Option> Options{
+    {"computer", "MARK", {"X", "O"}},
+    {"level", "LEVEL", {"easy", "normal", "perfect"}},
+    {"platform", "NAME", {}},
+    {"display", "NAME", {}},
+    {"help", "", {}},
+    {"version", "", {}},
+};
+
+// An option as --help and the manual page spell it: "--level=LEVEL".
+inline QString Spelled(const Option& option)
+{
+    return QStringLiteral("--") + QLatin1StringView(option.name)
+        + (*option.value != '\0' ? u'=' + QLatin1StringView(option.value) : QString());
 }
 
 struct Translated {

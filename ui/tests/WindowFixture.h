@@ -111,7 +111,7 @@ public:
 
     void newGame() const { clickAt(form_->Button1); }
 
-    // Waits for "Start new Game" to hold the keyboard focus, as it does once
+    // Waits for the new-game button to hold the keyboard focus, as it does once
     // the window is up.
     [[nodiscard]] bool waitForNewGameFocus() const
     {

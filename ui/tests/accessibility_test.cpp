@@ -20,15 +20,20 @@
 
 namespace {
 
+// What a screen reader should say for a cell showing a mark, or a space.
+QString SpokenCell(int row, int col, QChar shown)
+{
+    return FormLayout::DescribedText.arg(FormLayout::CellPlace(row, col),
+                                         shown == ' ' ? FormLayout::EmptyCellText : QString(shown));
+}
+
 // What a screen reader should say for each cell of a board written as nine
 // characters, row by row.
 QStringList SpokenBoard(const QString& board)
 {
     QStringList names;
     for (int i = 0; i < 9; ++i) {
-        const QChar mark = board.at(i);
-        names << FormLayout::DescribedText.arg(FormLayout::CellPlace((i / 3) + 1, (i % 3) + 1),
-                                               mark == ' ' ? FormLayout::EmptyCellText : QString(mark));
+        names << SpokenCell((i / 3) + 1, (i % 3) + 1, board.at(i));
     }
     return names;
 }
@@ -78,7 +83,7 @@ void RecordNameChange(QAccessibleEvent* event)
 }
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-// Announcements as a screen reader receives them: "assertive: Player X won".
+// Announcements as a screen reader receives them, each as "politeness: text".
 QStringList Spoken;
 
 void RecordAnnouncement(QAccessibleEvent* event)
@@ -155,13 +160,13 @@ private slots:
             clickAt(label(move));
         }
         QCOMPARE(spokenCells(), SpokenBoard("  O X X  "));
-        QCOMPARE(Name(label("r1c3")), QString("Row 1, column 3: O"));
+        QCOMPARE(Name(label("r1c3")), SpokenCell(1, 3, 'O'));
 
         // The name follows the text however it is set.
         label("r3c3")->setText("O");
-        QCOMPARE(Name(label("r3c3")), QString("Row 3, column 3: O"));
+        QCOMPARE(Name(label("r3c3")), SpokenCell(3, 3, 'O'));
         label("r3c3")->setText(" ");
-        QCOMPARE(Name(label("r3c3")), QString("Row 3, column 3: empty"));
+        QCOMPARE(Name(label("r3c3")), SpokenCell(3, 3, ' '));
 
         // An explicit accessible name wins, as it does for any Qt control.
         label("r3c3")->setAccessibleName("Corner");
@@ -218,13 +223,13 @@ private slots:
         QVERIFY(Actions(l).isEmpty());
 
         const QString design = l->text();
-        QCOMPARE(iface->text(QAccessible::Name), line + ": " + design);
+        QCOMPARE(iface->text(QAccessible::Name), FormLayout::DescribedText.arg(line, design));
         QCOMPARE(iface->text(QAccessible::Description), line);
         newGame();
         clickAt(label("r1c1"));
         QVERIFY(l->text() != design);
         QVERIFY(QRegularExpression("^-?[0-9]+$").match(l->text()).hasMatch());
-        QCOMPARE(iface->text(QAccessible::Name), line + ": " + l->text());
+        QCOMPARE(iface->text(QAccessible::Name), FormLayout::DescribedText.arg(line, l->text()));
         QCOMPARE(iface->text(QAccessible::Description), line);
     }
 
@@ -462,8 +467,8 @@ private slots:
     void buttonsReadAndActAsQtButtons_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("Start new Game") << "Button1";
-        QTest::newRow("Close") << "Button2";
+        QTest::newRow(qPrintable(FormLayout::NewGameText)) << "Button1";
+        QTest::newRow(qPrintable(FormLayout::CloseText)) << "Button2";
     }
 
     void buttonsReadAndActAsQtButtons()
@@ -510,8 +515,8 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::newRow("free cell") << "r3c3";
         QTest::newRow("taken cell") << "r2c2";
-        QTest::newRow("Start new Game") << "Button1";
-        QTest::newRow("Close") << "Button2";
+        QTest::newRow(qPrintable(FormLayout::NewGameText)) << "Button1";
+        QTest::newRow(qPrintable(FormLayout::CloseText)) << "Button2";
     }
 
     void nothingGetsPastTheMessage()
@@ -665,19 +670,20 @@ private slots:
         press("r2c2");
         for (const QString& c : CellNames) {
             QCOMPARE(namesAnnouncedFor(label(c)),
-                     c == "r2c2" ? QStringList{"Row 2, column 2: X"} : QStringList{});
+                     c == "r2c2" ? QStringList{SpokenCell(2, 2, 'X')} : QStringList{});
         }
         QCOMPARE(namesAnnouncedFor(label("whosturn")), QStringList{FormLayout::OTurnText});
         const QStringList sums = ModelSums({"r2c2"});
-        // Each sum is named by its line, then the sum shown ("Row 2: 4").
+        // Each sum is named by its line, then the sum shown.
         for (int i = 0; i < SumNames.size(); ++i) {
             const TLabel* sum = label(SumNames.at(i));
-            QCOMPARE(namesAnnouncedFor(sum), QStringList{sum->accessibleDescription() + ": " + sums.at(i)});
+            QCOMPARE(namesAnnouncedFor(sum),
+                     QStringList{FormLayout::DescribedText.arg(sum->accessibleDescription(), sums.at(i))});
         }
 
         Announcements.clear();
         press("r1c1");
-        QCOMPARE(namesAnnouncedFor(label("r1c1")), QStringList{"Row 1, column 1: O"});
+        QCOMPARE(namesAnnouncedFor(label("r1c1")), QStringList{SpokenCell(1, 1, 'O')});
         // Sums that stay the same are not announced again.
         QCOMPARE(namesAnnouncedFor(label("row3")), QStringList{});
 

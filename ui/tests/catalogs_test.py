@@ -77,7 +77,9 @@ def main():
             language = re.fullmatch(r"[^_]+_(.+)\.ts", name).group(1)
             declared = ET.parse(catalog).getroot().get("language")
             if declared != language:
-                problems.append(f"{name}: says its language is {declared!r}")
+                problems.append(f"{name}: says its language is {declared!r}, where its name and "
+                                f"po/LINGUAS say {language!r}: write language=\"{language}\" in its "
+                                "TS element")
             copy = os.path.join(tmp, name)
             shutil.copyfile(catalog, copy)
             subprocess.run([args.lupdate, *LUPDATE_OPTIONS, *args.sources, "-ts", copy], check=True)

@@ -1,8 +1,11 @@
 #include "CommandLine.h"
 #include "Computer.h"
+#include "FormLayout.h"
 #include "GameRules.h"
 #include "Unit1.h"
 
+#include <QRegularExpression>
+#include <QRegularExpressionMatch>
 #include <QtTest/QTest>
 
 #include <optional>
@@ -127,16 +130,66 @@ private slots:
         }
     }
 
+    // The options are the tests' table's (FormLayout.h, Options), both ways:
+    // --help lists each of them and no other, each value the table gives an
+    // option is taken, and a value it does not give is refused by a line
+    // that names the table's values, as they stand.
+    void optionsAreTheTables()
+    {
+        const QString help = ReadCommandLine(QStringList{"tictactoe", "--help"}).output;
+        QStringList listed;
+        static const QRegularExpression optionLine(QStringLiteral("^      (--[a-z-]+(?:=[A-Z]+)?)  "));
+        for (const QString& line : help.split(u'\n')) {
+            if (const QRegularExpressionMatch m = optionLine.match(line); m.hasMatch()) {
+                listed << m.captured(1);
+            }
+        }
+        QStringList table;
+        for (const FormLayout::Option& option : FormLayout::Options) {
+            table << FormLayout::Spelled(option);
+        }
+        QStringList unlisted;
+        QStringList missing;
+        for (const QString& option : std::as_const(listed)) {
+            if (!table.contains(option)) {
+                unlisted << option;
+            }
+        }
+        for (const QString& option : std::as_const(table)) {
+            if (!listed.contains(option)) {
+                missing << option;
+            }
+        }
+        QVERIFY2(unlisted.isEmpty(), qPrintable("--help lists options the tests' table (FormLayout.h, Options) "
+                                                "does not: " + unlisted.join(", ")));
+        QVERIFY2(missing.isEmpty(), qPrintable("--help does not list the table's options (FormLayout.h, Options): "
+                                               + missing.join(", ")));
+
+        for (const FormLayout::Option& option : FormLayout::Options) {
+            const QString name = QStringLiteral("--") + QLatin1StringView(option.name);
+            for (const QString& value : option.values) {
+                const CommandLine line = ReadCommandLine(QStringList{"tictactoe", name + u'=' + value});
+                QVERIFY2(!line.exitStatus, qPrintable(name + '=' + value + " is refused: " + line.error));
+            }
+            if (option.values.empty()) {
+                continue;
+            }
+            const QString refusal = ReadCommandLine(QStringList{"tictactoe", name + QStringLiteral("=qaa")}).error;
+            QStringList values(option.values.begin(), option.values.end());
+            const QString last = values.takeLast();
+            const QString named = values.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+            QVERIFY2(refusal.contains(QStringLiteral(" accepts ") + named + QStringLiteral(", not ")),
+                     qPrintable(name + "=qaa is refused with \"" + refusal + "\", where the table's values are "
+                                + named));
+        }
+    }
+
     // What a GNU program prints: --help a usage line and every option the
     // parser takes, --version the program's name and version first.
     void helpAndVersion()
     {
         const QString help = ReadCommandLine(QStringList{"tictactoe", "--help"}).output;
         QVERIFY(help.startsWith(QStringLiteral("Usage: tictactoe [OPTION]...\n")));
-        for (const char* option : {"--computer=MARK", "--level=LEVEL", "--platform=NAME", "--display=NAME",
-                                   "--help", "--version"}) {
-            QVERIFY2(help.contains(QStringLiteral("\n      ") + QString::fromLatin1(option) + u' '), option);
-        }
         for (const QString& line : help.split(u'\n')) {
             QVERIFY2(line.size() <= 79, qPrintable("longer than a terminal's line: " + line));
         }

@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(status(), FormLayout::XTurnText);
     }
 
-    // "Start new Game" during the pause: the reply is cancelled, the board
+    // A new game during the pause: the reply is cancelled, the board
     // empty, X to move; with the computer as X it opens the new game.
     void newGameCancelsThePendingReply()
     {

@@ -13,6 +13,8 @@
 #include <QtTest/QTest>
 
 #include <QHash>
+#include <QMap>
+#include <QKeyCombination>
 #include <QKeyEvent>
 #include <QShowEvent>
 #include <QKeySequence>
@@ -58,6 +60,128 @@ class FormTest : public QObject, private WindowFixture {
             QApplication::sendEvent(window, &repeat);
         }
         QTest::keyRelease(window, k, modifiers);
+    }
+
+    // A key as the window system delivers it: its code, its modifiers and
+    // the text it types.
+    void sendKey(QWindow* window, QKeyCombination key) const
+    {
+        QString text;
+        if (key.key() >= Qt::Key_Space && key.key() <= Qt::Key_AsciiTilde) {
+            const QChar c(static_cast<char16_t>(key.key()));
+            text = key.keyboardModifiers().testFlag(Qt::ShiftModifier) ? c : c.toLower();
+        }
+        QTest::sendKeyEvent(QTest::Click, window, key.key(), text, key.keyboardModifiers());
+    }
+
+    // What a key does to a game with X in the middle, with the focus on the
+    // new-game button or the close button, in the words of expected() below;
+    // empty for nothing. A window the key closed is opened again.
+    QString keyEffect(QKeyCombination key, bool focusOnClose)
+    {
+        if (form() == nullptr || !form()->isVisible()) {
+            [&] { QVERIFY(open()); }();
+        }
+        form()->activateWindow();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(form())); }();
+        newGame();
+        click("r2c2");
+        QWidget* focus = focusOnClose ? static_cast<QWidget*>(form()->Button2) : form()->Button1;
+        focus->setFocus();
+        const QString before = board();
+        const ModalCloser messages;
+        sendKey(form()->windowHandle(), key);
+        if (!form()->isVisible()) {
+            return QStringLiteral("closes the window");
+        }
+        QStringList did;
+        for (const ModalCloser::Seen& m : messages.seen()) {
+            did << (m.text == FormLayout::RefusalText ? QStringLiteral("refuses the move")
+                                                      : "opens a message '" + m.text + "'");
+        }
+        const QString after = board();
+        if (after == FormLayout::FreeCellText.repeated(9) && status() == FormLayout::XTurnText) {
+            did << QStringLiteral("starts a new game");
+        } else {
+            for (qsizetype i = 0; i < after.size(); ++i) {
+                if (after.at(i) != before.at(i)) {
+                    did << "plays " + CellNames.at(i) + " (shows " + after.at(i) + ")";
+                }
+            }
+        }
+        // The focus goes back where it was once a message closes.
+        if (messages.count() == 0 && QApplication::focusWidget() != focus) {
+            did << "moves the focus to "
+                    + (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName() : "nothing");
+        }
+        return did.join(" and ");
+    }
+
+    // What the table says a key does, as keyEffect() words it.
+    static QString expected(FormLayout::KeyDoes does, bool focusOnClose)
+    {
+        switch (does) {
+        case FormLayout::KeyDoes::MovesFocus: return focusOnClose ? "moves the focus to Button1" : "moves the focus to Button2";
+        case FormLayout::KeyDoes::PressesButton: return focusOnClose ? "closes the window" : "starts a new game";
+        case FormLayout::KeyDoes::NewGame: return QStringLiteral("starts a new game");
+        case FormLayout::KeyDoes::Close: return QStringLiteral("closes the window");
+        case FormLayout::KeyDoes::DismissesMessage: return QStringLiteral("dismisses the message");
+        }
+        return {};
+    }
+
+    // What a cell's key does in keyEffect()'s game, X in the middle.
+    static QString expectedOfCell(const QString& cell)
+    {
+        return cell == "r2c2" ? QStringLiteral("refuses the move") : "plays " + cell + " (shows O)";
+    }
+
+    // Every key of the table with what it does there, as keyEffect() words
+    // it: the cells' digits (CellKeys) and the window's other keys.
+    struct ListedKey {
+        QString name;
+        QKeyCombination key;
+        QString byNewGame; // with the focus on the new-game button
+        QString byClose;   // on the close button
+    };
+    static QList<ListedKey> ListedKeys()
+    {
+        QList<ListedKey> keys;
+        for (const auto& k : FormLayout::CellKeys) {
+            const QString does = expectedOfCell(k.cell);
+            keys.append({QString::number(k.mainRow), Qt::Key(Qt::Key_0 + k.mainRow), does, does});
+            keys.append({"keypad " + QString::number(k.keypad), Qt::KeypadModifier | Qt::Key(Qt::Key_0 + k.keypad),
+                         does, does});
+        }
+        for (const FormLayout::NamedKey& k : FormLayout::WindowKeys) {
+            for (const QKeyCombination c : k.keys) {
+                keys.append({k.name, c, expected(k.does, false), expected(k.does, true)});
+            }
+        }
+        return keys;
+    }
+
+    // The keys tried: every key code Qt names but the media and other
+    // special keys, each alone and with each modifier.
+    static QList<QKeyCombination> ProbedKeys()
+    {
+        QList<int> codes;
+        for (int k = Qt::Key_Space; k <= Qt::Key_AsciiTilde; ++k) {
+            if (k < Qt::Key_A + 32 || k > Qt::Key_Z + 32) { // Qt names letters by their capitals
+                codes << k;
+            }
+        }
+        for (int k = Qt::Key_Escape; k <= Qt::Key_Direction_R; ++k) {
+            codes << k;
+        }
+        QList<QKeyCombination> keys;
+        for (const int k : codes) {
+            for (const Qt::KeyboardModifier m : {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier,
+                                                 Qt::AltModifier, Qt::MetaModifier, Qt::KeypadModifier}) {
+                keys << QKeyCombination(m, static_cast<Qt::Key>(k));
+            }
+        }
+        return keys;
     }
 
 private slots:
@@ -228,30 +352,120 @@ private slots:
         QCOMPARE(messages.count(), 0);
     }
 
-    void keyboardPressesFocusedNewGame_data()
+    // Each key of the table does what the table says, with the focus on
+    // either button.
+    void listedKeysDoWhatTheTableSays_data()
     {
-        QTest::addColumn<int>("keyCode");
-        QTest::newRow("Enter") << int(Qt::Key_Enter);
-        QTest::newRow("Return") << int(Qt::Key_Return);
-        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<bool>("focusOnClose");
+        QTest::addColumn<QString>("does");
+        for (const ListedKey& k : ListedKeys()) {
+            const QString name = QKeySequence(k.key).toString() + " (" + k.name + ")";
+            QTest::newRow(qPrintable(name + ", focus on " + FormLayout::NewGameText)) << k.key << false << k.byNewGame;
+            QTest::newRow(qPrintable(name + ", focus on " + FormLayout::CloseText)) << k.key << true << k.byClose;
+        }
     }
 
-    void keyboardPressesFocusedNewGame()
+    void listedKeysDoWhatTheTableSays()
     {
-        QFETCH(const int, keyCode);
-        QVERIFY(waitForNewGameFocus());
-        key(static_cast<Qt::Key>(keyCode));
-        QCOMPARE(status(), FormLayout::XTurnText);
-        QCOMPARE(board(), FormLayout::FreeCellText.repeated(9));
-        QCOMPARE(enabledCells(), 9);
+        QFETCH(const QKeyCombination, key);
+        QFETCH(const bool, focusOnClose);
+        QFETCH(const QString, does);
+        const QString did = keyEffect(key, focusOnClose);
+        QVERIFY2(did == does, qPrintable(QString("%1 %2, where the tests' table (FormLayout.h) says it %3")
+                                             .arg(QKeySequence(key).toString(), did.isEmpty() ? "does nothing" : did, does)));
     }
 
-    void keyboardPressesFocusedClose()
+    // And the window answers no key the table does not list: every key
+    // code, alone and with each modifier, with the focus on either button.
+    // A modifier the window ignores leaves the key what it is (Shift types
+    // the digits on some layouts; Qt's buttons take Ctrl+Space as Space).
+    void everyKeyTheWindowAnswersIsListed()
     {
-        QVERIFY(waitForNewGameFocus());
-        key(Qt::Key_Tab);
-        key(Qt::Key_Return);
-        QVERIFY(!form()->isVisible());
+        const QList<ListedKey> listed = ListedKeys();
+        // By key: what it does that the table does not say, with the focus
+        // on either button, and the modifiers it does it with.
+        QMap<QString, QMap<QString, QString>> unlisted;
+        QMap<QString, QStringList> modifiers;
+        for (const QKeyCombination key : ProbedKeys()) {
+            for (const bool focusOnClose : {false, true}) {
+                const QString did = keyEffect(key, focusOnClose);
+                const bool known = did.isEmpty() || std::ranges::any_of(listed, [&](const ListedKey& k) {
+                    return k.key.key() == key.key() && did == (focusOnClose ? k.byClose : k.byNewGame);
+                });
+                if (known) {
+                    continue;
+                }
+                const QString name = QKeySequence(key.key()).toString();
+                const QString on = focusOnClose ? FormLayout::CloseText : FormLayout::NewGameText;
+                if (!unlisted[name].contains(on)) {
+                    unlisted[name][on] = did;
+                }
+                const QString with = QKeySequence(key).toString().chopped(name.size());
+                if (!with.isEmpty() && !modifiers[name].contains(with.chopped(1))) {
+                    modifiers[name] << with.chopped(1);
+                }
+            }
+        }
+        QStringList found;
+        for (auto k = unlisted.cbegin(); k != unlisted.cend(); ++k) {
+            QStringList does;
+            for (auto d = k.value().cbegin(); d != k.value().cend(); ++d) {
+                does << "on " + d.key() + " it " + d.value();
+            }
+            found << k.key() + ": " + does.join(", ")
+                    + (modifiers[k.key()].isEmpty() ? QString() : " (with " + modifiers[k.key()].join(", ") + " too)");
+        }
+        QVERIFY2(found.isEmpty(),
+                 qPrintable("the window answers keys the tests' table does not list (FormLayout.h: CellKeys, "
+                            "WindowKeys): " + found.join("; ")));
+    }
+
+    // The message's keys: each of the table's dismisses it, and no other
+    // key does.
+    void messageKeysAreTheTables()
+    {
+        newGame();
+        click("r1c1");
+        QList<QKeyCombination> left = ProbedKeys();
+        QList<QKeyCombination> dismissing;
+        while (!left.isEmpty()) {
+            ModalCloser messages;
+            messages.whileOpen([&] {
+                QWidget* box = QApplication::activeModalWidget();
+                while (!left.isEmpty() && box->isVisible()) {
+                    const QKeyCombination key = left.takeFirst();
+                    sendKey(box->windowHandle(), key);
+                    if (!box->isVisible()) {
+                        dismissing << key;
+                    }
+                }
+            });
+            click("r1c1");
+            QCOMPARE(messages.count(), 1);
+        }
+        QStringList missing;
+        for (const FormLayout::NamedKey& k : FormLayout::MessageKeys) {
+            for (const QKeyCombination c : k.keys) {
+                if (!dismissing.contains(c)) {
+                    missing << QKeySequence(c).toString() + " (" + k.name + ")";
+                }
+            }
+        }
+        QStringList unlisted;
+        for (const QKeyCombination key : std::as_const(dismissing)) {
+            // A modifier the message ignores leaves the key what it is.
+            const bool known = std::ranges::any_of(FormLayout::MessageKeys, [key](const FormLayout::NamedKey& k) {
+                return std::ranges::any_of(k.keys, [key](QKeyCombination c) { return c.key() == key.key(); });
+            });
+            if (!known) {
+                unlisted << QKeySequence(key).toString();
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable("the tests' table (FormLayout.h, MessageKeys) says these dismiss the "
+                                               "message, and they do not: " + missing.join(", ")));
+        QVERIFY2(unlisted.isEmpty(), qPrintable("these dismiss the message, and the tests' table (FormLayout.h, "
+                                                "MessageKeys) does not list them: " + unlisted.join(", ")));
     }
 
     // Every digit plays its cell, wherever the focus is, exactly as a click
@@ -260,7 +474,7 @@ private slots:
     // window and the same messages.
     void keysPlayAsClicksOnTheirCells_data()
     {
-        QTest::addColumn<bool>("game");          // "Start new Game" first
+        QTest::addColumn<bool>("game");          // a new game first
         QTest::addColumn<QStringList>("before"); // clicks before the keys
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QStringList>("clicks"); // what the keys stand for
@@ -613,7 +827,7 @@ private slots:
             << QStringList{"r2c2"} << QStringList{"r2c2"} << "    X    " << FormLayout::OTurnText << 1;
         QTest::newRow("two cells in turn: a mark each")
             << QStringList{} << QStringList{"r1c1", "r1c2"} << "XO       " << FormLayout::XTurnText << 0;
-        QTest::newRow("Start new Game: a new game")
+        QTest::newRow("the new-game button: a new game")
             << QStringList{"r1c1"} << QStringList{"Button1"} << FormLayout::FreeCellText.repeated(9)
             << FormLayout::XTurnText << 0;
     }

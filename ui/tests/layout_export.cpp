@@ -47,6 +47,21 @@ QJsonObject Texts()
             {"o_won", OWonText},         {"refusal", RefusalText},  {"move", MoveText}};
 }
 
+// What screen readers read of a cell, as the toolkit puts it together: each
+// cell's place ({"r1c1": its place, ...}), how a place and what it
+// shows are joined, the word for a free cell, and Qt's OK of the message.
+QJsonObject Accessible()
+{
+    using namespace FormLayout;
+    QJsonObject places;
+    for (int row = 1; row <= 3; ++row) {
+        for (int col = 1; col <= 3; ++col) {
+            places.insert(QStringLiteral("r%1c%2").arg(row).arg(col), CellPlace(row, col));
+        }
+    }
+    return {{"cell_places", places}, {"described", DescribedText}, {"empty", EmptyCellText}, {"ok", OkText}};
+}
+
 // The texts the catalogs translate, by context: {"TForm1": [...], ...}.
 QJsonObject Translated()
 {
@@ -57,6 +72,37 @@ QJsonObject Translated()
         contexts.insert(t.context, texts);
     }
     return contexts;
+}
+
+// The keys besides the cells' digits, by the names the documentation gives
+// them: {"window": ["Tab", ...], "message": [...]}.
+QJsonObject NamedKeys()
+{
+    const auto names = [](const std::vector<FormLayout::NamedKey>& keys) {
+        QJsonArray list;
+        for (const FormLayout::NamedKey& k : keys) {
+            list.append(QString::fromLatin1(k.name));
+        }
+        return list;
+    };
+    return {{"window", names(FormLayout::WindowKeys)}, {"message", names(FormLayout::MessageKeys)}};
+}
+
+// The command-line options: [{"name": "level", "value": "LEVEL", "values":
+// ["easy", ...]}, ...], the value empty for a switch.
+QJsonArray Options()
+{
+    QJsonArray options;
+    for (const FormLayout::Option& o : FormLayout::Options) {
+        QJsonArray values;
+        for (const QString& v : o.values) {
+            values.append(v);
+        }
+        options.append(QJsonObject{{"name", QString::fromLatin1(o.name)},
+                                   {"value", QString::fromLatin1(o.value)},
+                                   {"values", values}});
+    }
+    return options;
 }
 
 QJsonArray Lines()
@@ -129,6 +175,9 @@ int main(int argc, char* argv[])
         {"sum_labels", sums},
         {"texts", texts},
         {"keys", keys},
+        {"named_keys", NamedKeys()},
+        {"options", Options()},
+        {"accessible", Accessible()},
         {"translated", Translated()},
         {"pseudo_mark", FormLayout::PseudoMark},
         {"reply_delay_ms", FormLayout::ReplyDelayMs},

@@ -9,8 +9,10 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QByteArray>
+#include <QColor>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
@@ -28,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -41,6 +44,10 @@ QStringList Listed()
     languages.sort();
     return languages;
 }
+
+// A language code that no language has (ISO 639 keeps qaa to qtz for local
+// use), so no catalog can ever be added for it.
+const QString NoLanguage = QStringLiteral("qaa");
 
 const std::array<const char*, 4> LocaleVariables{"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
 
@@ -185,6 +192,57 @@ class TranslationTest : public QObject, private WindowFixture {
         return problem;
     }
 
+    // Whether a cell's mark is whole as the cell paints it: the ink it
+    // leaves is as large as the glyph's outline, within hinting, so none of
+    // it is cut off at the cell's edge. The mark's line, ascent and descent
+    // with it, may well be taller than the cell while its ink fits.
+    static QString markFits(QWidget* cell, const QString& mark)
+    {
+        if (mark.trimmed().isEmpty()) {
+            return {};
+        }
+        const QImage image = cell->grab().toImage();
+        const QColor background = image.pixelColor(0, 0);
+        const auto distance = [](const QColor& a, const QColor& b) {
+            return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                             std::abs(a.blue() - b.blue())});
+        };
+        // Ink is what stands off the background by a quarter of the mark's
+        // own colour or more: a greyed mark's edges are paler than an
+        // enabled one's.
+        int darkest = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                darkest = std::max(darkest, distance(image.pixelColor(x, y), background));
+            }
+        }
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (4 * distance(image.pixelColor(x, y), background) > darkest) {
+                    ink |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        const qreal scale = image.devicePixelRatio();
+        const QSize painted(qRound(ink.width() / scale), qRound(ink.height() / scale));
+        const QRect outline = QFontMetrics(cell->font()).tightBoundingRect(mark);
+        // Hinting moves an edge by a pixel or so.
+        constexpr int Hinting = 2;
+        if (painted.width() + Hinting < outline.width() || painted.height() + Hinting < outline.height()) {
+            return QStringLiteral("%1 paints %2x%3 of its mark '%4', whose outline is %5x%6: the %7x%8 cell cuts it")
+                .arg(cell->objectName())
+                .arg(painted.width())
+                .arg(painted.height())
+                .arg(mark)
+                .arg(outline.width())
+                .arg(outline.height())
+                .arg(cell->width())
+                .arg(cell->height());
+        }
+        return {};
+    }
+
     [[nodiscard]] bool installPseudo()
     {
         pseudo_ = std::make_unique<QTranslator>();
@@ -225,7 +283,7 @@ private slots:
         }
         QVERIFY(InstallCatalog(QString()));
         QCOMPARE(QCoreApplication::translate("TForm1", qPrintable(FormLayout::NewGameText)), FormLayout::NewGameText);
-        QVERIFY(!InstallCatalog("xx"));
+        QVERIFY(!InstallCatalog(NoLanguage));
     }
 
     void theLocaleChoosesTheCatalog_data()
@@ -234,7 +292,8 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::newRow("German") << "LANG=de_DE.UTF-8" << "de";
         QTest::newRow("LC_ALL before LANG") << "LC_ALL=ja_JP.UTF-8 LANG=de_DE.UTF-8" << "ja";
-        QTest::newRow("LANGUAGE's first with a catalog") << "LANG=fr_FR.UTF-8 LANGUAGE=sv:pt_BR:de" << "pt_BR";
+        QTest::newRow("LANGUAGE's first with a catalog")
+            << "LANG=fr_FR.UTF-8 LANGUAGE=" + NoLanguage + ":pt_BR:de" << "pt_BR";
         QTest::newRow("Brazil") << "LANG=pt_BR.UTF-8" << "pt_BR";
         QTest::newRow("Portugal") << "LANG=pt_PT.UTF-8" << "pt";
         QTest::newRow("Taiwan") << "LANG=zh_TW.UTF-8" << "zh_TW";
@@ -287,9 +346,9 @@ private slots:
         }
     }
 
-    // The buttons, the status line with each status and the cells with each
-    // mark, as the control's style sizes it in its font, with the fallback
-    // fonts for what that font lacks.
+    // The buttons and the status line with each status, as the control's
+    // style sizes it in its font, with the fallback fonts for what that font
+    // lacks; the cells with each mark, as they paint it.
     void everyTextFitsItsControl()
     {
         QFETCH(const QString, style);
@@ -316,7 +375,9 @@ private slots:
             for (const QString& cell : game) {
                 click(cell);
                 check(form()->whosturn, status());
-                check(label(cell), label(cell)->text());
+                if (const QString p = markFits(label(cell), label(cell)->text()); !p.isEmpty()) {
+                    problems << p;
+                }
             }
         }
         QCOMPARE(status(), QCoreApplication::translate("TForm1", qPrintable(FormLayout::OWonText)));
