@@ -47,12 +47,9 @@ CLAIMS = [
     (README, 'named by its place and mark ("{cells.2.2.X}", "{cells.1.3.empty}") that plays'),
     (README, "one key a move: {keys.main.1} the top row, {keys.main.2} the middle, "
              "{keys.main.3} the bottom"),
-    (README, 'move between "{texts.new_game}" and "{texts.close}"'),
-    (README, '"{cells.1.3.empty} push button {keys.cell.1.3}"'),
-    (README, '"{texts.o_turn} status bar"'),
-    (README, '"alert {texts.refusal}."'),
-    (README, 'the move and then the new status, "{move.X.2.2} {texts.o_turn}", and a win at '
-             'once, "{move.X.1.3} {texts.x_won}";'),
+    (PLATFORMS, 'move between "{texts.new_game}" and "{texts.close}"'),
+    (PLATFORMS, '"{cells.1.3.empty} push button {keys.cell.1.3}"'),
+    (PLATFORMS, '"{texts.o_turn} status bar"'),
     (README, 'the board takes no move, and "{texts.new_game}" starts afresh.'),
     (README, "Its outer size is {frame.size}."),
     (README, "Under X11 it opens at {frame.place} as designed"),
