@@ -223,6 +223,20 @@ const auto* Named(const Names& names, const QString& value)
     return found != names.end() ? found : nullptr;
 }
 
+// The entry the option's value names; null where it names none, with the
+// line that says what the option accepts.
+template <typename Names>
+const auto* Chosen(const QCommandLineParser& parser, const char* option, const Names& names, QString& refusal)
+{
+    const QString value = parser.value(Text(option));
+    const auto* chosen = Named(names, value);
+    if (chosen == nullptr) {
+        refusal = QStringLiteral("--") + Text(option) + QStringLiteral(" accepts ") + Alternatives(Words(names))
+            + QStringLiteral(", not '") + value + u'\'';
+    }
+    return chosen;
+}
+
 } // namespace
 
 CommandLine ReadCommandLine(const QStringList& arguments)
@@ -251,21 +265,18 @@ CommandLine ReadCommandLine(const QStringList& arguments)
     CommandLine line;
     if (parser.isSet(Text(ComputerOption)) || parser.isSet(Text(LevelOption))) {
         ComputerPlayer computer{DefaultComputerMark, DefaultLevel};
+        QString refusal;
         if (parser.isSet(Text(ComputerOption))) {
-            const QString value = parser.value(Text(ComputerOption));
-            const MarkName* mark = Named(Marks, value);
+            const MarkName* mark = Chosen(parser, ComputerOption, Marks, refusal);
             if (mark == nullptr) {
-                return Refused(QStringLiteral("--computer accepts ") + Alternatives(Words(Marks))
-                               + QStringLiteral(", not '") + value + u'\'');
+                return Refused(refusal);
             }
             computer.mark = mark->mark;
         }
         if (parser.isSet(Text(LevelOption))) {
-            const QString value = parser.value(Text(LevelOption));
-            const LevelName* level = Named(Levels, value);
+            const LevelName* level = Chosen(parser, LevelOption, Levels, refusal);
             if (level == nullptr) {
-                return Refused(QStringLiteral("--level accepts ") + Alternatives(Words(Levels))
-                               + QStringLiteral(", not '") + value + u'\'');
+                return Refused(refusal);
             }
             computer.level = level->level;
         }
