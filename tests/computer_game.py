@@ -51,9 +51,11 @@ from atspi_game import Failure, Game, wait_for
 # How often the board is read while a step is timed against the pause.
 POLL_S = 0.01
 # The steps that must fall within the pause are sent within this share of it,
-# or tried again: the pause starts no sooner than the player's input is sent.
-WITHIN_PAUSE = 0.5
-TRIES = 3
+# or tried again: the pause starts no sooner than the player's input is sent,
+# and the time counts the wait for its mark to show, so the last press goes
+# out well before the pause ends.
+WITHIN_PAUSE = 0.7
+TRIES = 5
 
 
 class Player:

@@ -433,6 +433,13 @@ private slots:
             ModalCloser messages;
             messages.whileOpen([&] {
                 QWidget* box = QApplication::activeModalWidget();
+                // Space presses the button with the focus, which a busy
+                // machine gives the OK button a moment after the box shows:
+                // a player's key comes after that too.
+                QVERIFY(QTest::qWaitFor([box] {
+                    const QWidget* focus = QApplication::focusWidget();
+                    return focus != nullptr && box->isAncestorOf(focus);
+                }));
                 while (!left.isEmpty() && box->isVisible()) {
                     const QKeyCombination key = left.takeFirst();
                     sendKey(box->windowHandle(), key);
