@@ -51,6 +51,13 @@ APP_NAME = "tictactoe"
 WAIT_S = 10.0
 
 
+# The client library names the standard roles itself, in the client's own
+# language, from at-spi2-core 2.50 on (Debian 13), which also renamed the
+# push button "button"; before, it asked the application, which answers in
+# the game's language from the game's catalog.
+APPLICATION_NAMES_ROLES = Atspi.role_get_name(Atspi.Role.PUSH_BUTTON) == "push button"
+
+
 class Failure(Exception):
     pass
 
@@ -151,7 +158,7 @@ class Game:
         roles += [(f"the sum {line!r}", s, "label") for line, s in zip(layout.line_names, self.sums)]
         wrong = [f"{what} is a {acc.get_localized_role_name()!r}, not a {layout.role(role)!r}"
                  for what, acc, role in roles if acc.get_localized_role_name() != layout.role(role)]
-        if wrong:
+        if wrong and APPLICATION_NAMES_ROLES:
             raise Failure("the roles a screen reader speaks are not the window's language's: " + "; ".join(wrong))
 
     def missing(self):
@@ -260,7 +267,7 @@ def open_message(game):
 
 def dismiss(game, message):
     role = game.layout.role("alert message")
-    if message.get_localized_role_name() != role:
+    if message.get_localized_role_name() != role and APPLICATION_NAMES_ROLES:
         raise Failure(f"the message is a {message.get_localized_role_name()!r}, not a {role!r}")
     ok = next((c for c in message_descendants(message) if c.get_role() == Atspi.Role.PUSH_BUTTON
                and c.get_name() == game.layout.ok), None)
