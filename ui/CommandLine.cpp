@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <numeric>
 #include <string_view>
 
 namespace {
@@ -144,10 +145,10 @@ QString HelpText()
         "Usage: tictactoe [OPTION]...\n"
         "Tic-tac-toe in a window: two players take turns at one computer, or one\n"
         "player plays against the computer.\n\n");
-    qsizetype width = 0;
-    for (const OptionLine& option : Options) {
-        width = std::max(width, Spelled(option).size());
-    }
+    const qsizetype width = std::accumulate(Options.begin(), Options.end(), qsizetype{0},
+                                            [](qsizetype widest, const OptionLine& option) {
+                                                return std::max(widest, Spelled(option).size());
+                                            });
     for (const OptionLine& option : Options) {
         const QString indent = QString(6 + width + 2, u' ');
         QString help = Text(option.help);
