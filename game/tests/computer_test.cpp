@@ -20,8 +20,9 @@
 
 namespace game {
 // For gtest's messages: r1c3. Found by argument-dependent lookup, so in the
-// namespace of the Cell it prints, and of this file alone.
-static void PrintTo(const Cell& cell, std::ostream* out)
+// namespace of the Cell it prints (not an unnamed one, which that lookup
+// passes by), and static, of this file alone.
+static void PrintTo(const Cell& cell, std::ostream* out) // NOLINT(misc-use-anonymous-namespace)
 {
     *out << 'r' << cell.row << 'c' << cell.col;
 }

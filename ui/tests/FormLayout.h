@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 // The designed window as the tests know it, written out by hand so that
@@ -167,7 +168,7 @@ inline int KeypadDigit(const QString& cell)
 
 // What a key does; each is checked as the window answers it with the
 // focus on either button.
-enum class KeyDoes {
+enum class KeyDoes : std::uint8_t {
     MovesFocus,     // to the other button
     PressesButton,  // the one with the focus
     NewGame,        // as "Start new Game" does, wherever the focus is

@@ -9,6 +9,7 @@
 #include <QtTest/QTest>
 
 #include <optional>
+#include <utility>
 
 // What a command line asks for, written as the table below writes it:
 // "O normal" for the computer as O at normal strength, "" for two players.

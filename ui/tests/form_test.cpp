@@ -432,7 +432,7 @@ private slots:
         while (!left.isEmpty()) {
             ModalCloser messages;
             messages.whileOpen([&] {
-                QWidget* box = QApplication::activeModalWidget();
+                const QWidget* box = QApplication::activeModalWidget();
                 // Space presses the button with the focus, which a busy
                 // machine gives the OK button a moment after the box shows:
                 // a player's key comes after that too.

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <span>
+#include <vector>
 
 namespace {
 
